@@ -1,0 +1,35 @@
+import { fileURLToPath, URL } from "node:url";
+import { defineConfig } from "vite";
+import vue from "@vitejs/plugin-vue";
+
+// The host embeds the build output; STATIC_DIR lets a parallel build write elsewhere.
+const outDir = process.env.STATIC_DIR ?? fileURLToPath(new URL("../static", import.meta.url));
+
+export default defineConfig({
+  base: "/",
+  plugins: [vue()],
+  resolve: {
+    alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
+  },
+  server: { port: 3001, strictPort: true },
+  build: {
+    outDir,
+    emptyOutDir: true,
+    target: "es2020",
+    chunkSizeWarningLimit: 8192,
+    rollupOptions: {
+      output: {
+        entryFileNames: "assets/[name].[hash].js",
+        chunkFileNames: "assets/async/[name].[hash].js",
+        assetFileNames: (info) =>
+          info.names?.some((n) => n.endsWith(".css"))
+            ? "assets/async/[name].[hash][extname]"
+            : "assets/[name].[hash][extname]",
+      },
+    },
+  },
+  test: {
+    environment: "jsdom",
+    include: ["src/**/*.test.ts", "tests/unit/**/*.test.ts"],
+  },
+});
