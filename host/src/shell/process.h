@@ -1,0 +1,19 @@
+#pragma once
+// Child processes and the foreground window's process, for the folder lookup of the hot keys.
+#include <cstdint>
+#include <string>
+
+namespace querrin {
+
+struct ProcessOutput {
+  int exit_code = 0;
+  std::string out;  // standard output, in full
+  std::string err;  // standard error, in full
+};
+
+struct ForegroundProcess {
+  std::int64_t pid = 0;
+  std::string image_path;  // full path of the process's executable
+};
+
+}  // namespace querrin

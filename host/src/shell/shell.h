@@ -1,0 +1,83 @@
+#pragma once
+// The desktop web-view shell as the program uses it: one event loop, windows found by label, a tray
+// icon, global shortcuts, events to the page, and a few process services. The GTK backend serves
+// the real program; tests use the recording fake in host/tests/support/.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/asset_response.h"
+#include "shell/json.h"
+#include "shell/page_call.h"
+#include "shell/process.h"
+#include "shell/result.h"
+#include "shell/shortcut.h"
+#include "shell/tray.h"
+#include "shell/window.h"
+#include "shell/window_settings.h"
+
+namespace querrin {
+
+// The program's choices, handed to the shell before the loop starts. Every handler runs on the main
+// thread (the release of a shortcut may be reported from another thread).
+struct AppBuilder {
+  // The global-shortcut facility: one handler for every registered shortcut.
+  std::function<void(const Shortcut&, KeyState)> shortcut_handler;
+  // Answers every page invocation: the result value, or the error text the page's promise rejects
+  // with.
+  std::function<Result<Json>(const PageCall&)> page_call_handler;
+  // Runs once, after the windows exist and before the loop serves events. An error ends start-up.
+  std::function<Result<>()> setup_hook;
+  // Serves a request path of the program's own origin (the page and its assets).
+  std::function<AssetResponse(const std::string& path)> asset_handler;
+  // The per-run key the bridge script carries; the page-call handler checks it.
+  std::string bridge_key;
+  // Windows created when the loop starts, in order.
+  std::vector<WindowSettings> windows;
+  // When set, windows load their page from this address instead of the program's own origin.
+  std::optional<std::string> dev_url;
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Creates the builder's windows, calls the setup hook, then serves events until an exit is
+  // requested. Answers the requested exit code, or the error that prevented the start.
+  virtual Result<int> run(const AppBuilder& builder) = 0;
+
+  // Asks the loop to end with `code`; false when the request cannot be delivered (loop gone).
+  virtual bool request_exit(int code) = 0;
+  // Cleans up at once (removes the tray icon) and ends the process with `code`. The real shell does
+  // not return from it; callers must not rely on anything after the call.
+  virtual void exit_now(int code) = 0;
+
+  // The window with this label, or nullptr.
+  virtual Window* window(const std::string& label) = 0;
+
+  virtual Result<> create_tray(const TraySpec& spec) = 0;
+
+  // Registers a shortcut system-wide; presses reach the builder's shortcut handler. A shortcut that
+  // is already registered (by this process or another program) is refused with an error text.
+  virtual Result<> register_shortcut(const Shortcut& shortcut) = 0;
+
+  // Delivers an event to the page in the window with this label.
+  virtual Result<> deliver_event(const std::string& window_label, const std::string& event,
+                                 const Json& payload) = 0;
+
+  // The process that owns the active (foreground) window.
+  virtual Result<ForegroundProcess> foreground_process() = 0;
+  // Runs a program (found through the search path) with an empty standard input, captures both
+  // outputs and waits at most `timeout`; a child still running then is killed and reported as an
+  // error.
+  virtual Result<ProcessOutput> run_process(const std::vector<std::string>& argv,
+                                            std::chrono::milliseconds timeout) = 0;
+
+  // One diagnostic line on standard output / standard error (the line break is added).
+  virtual void print_out(const std::string& line) = 0;
+  virtual void print_err(const std::string& line) = 0;
+};
+
+}  // namespace querrin
