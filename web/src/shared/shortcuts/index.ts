@@ -1,0 +1,9 @@
+// Keyboard shortcuts of the search views: the built-in table, the page-wide registry with the
+// user's overrides, a view's live map, and the guard that silences a view while an overlay is open.
+
+export * from "./defaults";
+export { eventKeyName, type ShortcutKeyEvent } from "./keys";
+export type { ShortcutOverrides, StoredBinding } from "./overridesFile";
+export * from "./registry";
+export * from "./useKeyboardShortcuts";
+export * from "./overlayGuard";
