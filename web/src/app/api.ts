@@ -1,0 +1,222 @@
+// Conventions shared by every call to the Querrin server: addresses, headers, failures, units and
+// result windows. Views call `fetch` themselves through these helpers.
+
+/** One hit, as every search endpoint returns it. */
+export interface ResultRow {
+  name: string;
+  full_path: string;
+  /** "local" for the server the front end talks to, else a remote or mounted server's name. */
+  server_name: string;
+  /** Bytes. */
+  size: number;
+  /** FILETIME. */
+  modified: number;
+  folder: boolean;
+  ext?: string;
+  /** Content search only. */
+  score?: number;
+  /** Content search only: an HTML fragment, to be sanitised before it is shown. */
+  snippet?: string;
+}
+
+export interface SearchResponse {
+  total: number;
+  data: ResultRow[];
+}
+
+export type HttpMethod = "GET" | "POST" | "DELETE";
+
+export interface Endpoint {
+  method: HttpMethod;
+  path: string;
+  /** Whether the raw token goes in the `Authorization` header ("query": in the address instead). */
+  token: boolean | "query";
+  /** Whether the call names the server that owns the file in `x-proxy`. */
+  proxy?: boolean;
+  /** A POST that carries no body. */
+  noBody?: boolean;
+}
+
+export const ENDPOINTS = {
+  ver: { method: "GET", path: "/api/ver", token: false },
+  agreement: { method: "GET", path: "/api/agreement", token: false },
+  login: { method: "POST", path: "/api/login", token: false },
+  search: { method: "POST", path: "/api/search", token: true },
+  contentSearch: { method: "POST", path: "/api/content_search", token: true },
+  quickLauncher: { method: "POST", path: "/api/quick_launcher", token: true },
+  locate: { method: "GET", path: "/api/locate/", token: true, proxy: true },
+  download: { method: "GET", path: "/api/download/", token: "query" },
+  openFile: { method: "POST", path: "/api/openfile", token: true, proxy: true },
+  clipboard: { method: "POST", path: "/api/clipboard", token: true },
+  iconsVec: { method: "POST", path: "/api/icons_vec", token: true, proxy: true },
+  launcherGroups: { method: "GET", path: "/api/launcher_groups", token: true },
+  saveLauncherGroups: { method: "POST", path: "/api/launcher_groups", token: true },
+  remoteServers: { method: "GET", path: "/api/login_remote", token: true },
+  addRemoteServers: { method: "POST", path: "/api/login_remote", token: true },
+  deleteRemoteServers: { method: "DELETE", path: "/api/login_remote", token: true },
+  changePassword: { method: "POST", path: "/api/change_password", token: true },
+  relaunch: { method: "GET", path: "/api/relaunch", token: true },
+  contentStatus: { method: "POST", path: "/api/content_status", token: true, noBody: true },
+  mounts: { method: "GET", path: "/api/mount", token: true },
+  mount: { method: "POST", path: "/api/mount", token: true },
+  unmount: { method: "POST", path: "/api/unmount", token: true },
+  rules: { method: "GET", path: "/api/get_rules", token: true },
+  writeRules: { method: "POST", path: "/api/write_rules", token: true },
+  writeRulesProgress: { method: "GET", path: "/api/write_rules_progress", token: true },
+  config: { method: "GET", path: "/api/get_config", token: true },
+  updateConfig: { method: "POST", path: "/api/update_config", token: true },
+} as const satisfies Record<string, Endpoint>;
+
+export const TOKEN_KEY = "access_token";
+
+/** The stored token exactly as the sign-in returned it; empty when signed out. */
+export function storedToken(): string {
+  return localStorage.getItem(TOKEN_KEY) ?? "";
+}
+
+export type QueryParams = ReadonlyArray<readonly [string, string]>;
+
+/** Percent-encodes one path segment or server name for use inside an address. */
+export const encodeComponent = encodeURIComponent;
+
+/** `baseUrl` followed by `path` (the base is used as stored, a trailing "/" included), then the
+ * query parameters in the given order, names and values percent-encoded. */
+export function apiUrl(baseUrl: string, path: string, query: QueryParams = []): string {
+  const search = query.map(([name, value]) => `${encodeComponent(name)}=${encodeComponent(value)}`);
+  return baseUrl + path + (search.length > 0 ? `?${search.join("&")}` : "");
+}
+
+export interface RequestOptions {
+  /** Serialised as the JSON body (ignored for GET calls and body-less POSTs). */
+  body?: unknown;
+  /** The `server_name` of the hit the call acts on; required by endpoints with `proxy`. */
+  proxy?: string;
+  signal?: AbortSignal;
+  cache?: RequestCache;
+}
+
+/** The headers an endpoint's calls carry. */
+export function apiHeaders(endpoint: Endpoint, proxy?: string): Record<string, string> {
+  const headers: Record<string, string> = {};
+  if (endpoint.method !== "GET") headers["Content-Type"] = "application/json";
+  if (endpoint.token === true) headers["Authorization"] = storedToken();
+  if (endpoint.proxy) {
+    if (proxy === undefined) throw new Error(`${endpoint.path} needs the owning server`);
+    headers["x-proxy"] = proxy;
+  }
+  return headers;
+}
+
+export function requestInit(endpoint: Endpoint, options: RequestOptions = {}): RequestInit {
+  const init: RequestInit = { method: endpoint.method, headers: apiHeaders(endpoint, options.proxy) };
+  if (endpoint.method !== "GET" && !endpoint.noBody && options.body !== undefined) {
+    init.body = JSON.stringify(options.body);
+  }
+  if (options.signal) init.signal = options.signal;
+  if (options.cache) init.cache = options.cache;
+  return init;
+}
+
+/** A call that failed by the common rule: a status outside 200-299 (`status` set) or a reply that is
+ * not the JSON the caller reads (`status` undefined). Transport failures stay the platform's errors. */
+export class ApiError extends Error {
+  constructor(
+    message: string,
+    readonly status?: number,
+  ) {
+    super(message);
+    this.name = "ApiError";
+  }
+}
+
+/** Sends one call and applies the failure rule; the body of a failed reply is not read. */
+export async function apiFetch(
+  baseUrl: string,
+  endpoint: Endpoint,
+  options: RequestOptions & { query?: QueryParams; pathSuffix?: string } = {},
+): Promise<Response> {
+  const url = apiUrl(baseUrl, endpoint.path + (options.pathSuffix ?? ""), options.query);
+  const response = await fetch(url, requestInit(endpoint, options));
+  if (!response.ok) throw new ApiError(`${endpoint.path}: HTTP ${response.status}`, response.status);
+  return response;
+}
+
+/** As `apiFetch`, then reads the reply as JSON. */
+export async function apiJson<T>(
+  baseUrl: string,
+  endpoint: Endpoint,
+  options: RequestOptions & { query?: QueryParams; pathSuffix?: string } = {},
+): Promise<T> {
+  const response = await apiFetch(baseUrl, endpoint, options);
+  try {
+    return (await response.json()) as T;
+  } catch {
+    throw new ApiError(`${endpoint.path}: reply is not JSON`);
+  }
+}
+
+/** An aborted call ends without any message. */
+export function isAbortError(error: unknown): boolean {
+  return error instanceof DOMException && error.name === "AbortError";
+}
+
+export function isTimeoutError(error: unknown): boolean {
+  return error instanceof DOMException && error.name === "TimeoutError";
+}
+
+/** A signal that aborts after `ms` or when `parent` aborts, whichever comes first. `dispose` stops the
+ * timer once the call is over. */
+export function timeoutSignal(
+  ms: number,
+  parent?: AbortSignal,
+): { signal: AbortSignal; dispose: () => void } {
+  const controller = new AbortController();
+  const timer = setTimeout(() => controller.abort(new DOMException("time-out", "TimeoutError")), ms);
+  const onParentAbort = () => controller.abort(parent?.reason);
+  if (parent?.aborted) onParentAbort();
+  else parent?.addEventListener("abort", onParentAbort, { once: true });
+  return {
+    signal: controller.signal,
+    dispose: () => {
+      clearTimeout(timer);
+      parent?.removeEventListener("abort", onParentAbort);
+    },
+  };
+}
+
+/** FILETIME: 100-nanosecond ticks since 1601-01-01 00:00:00 UTC. */
+export const FILETIME_TICKS_PER_MS = 10000;
+/** Milliseconds from 1601-01-01 to 1970-01-01 (both UTC). */
+export const FILETIME_EPOCH_OFFSET_MS = 11644473600000;
+
+/** Sizes travel in bytes; forms that show megabytes convert by 1024 x 1024. */
+export const BYTES_PER_MEGABYTE = 1024 * 1024;
+
+export function megabytesToBytes(megabytes: number): number {
+  return megabytes * BYTES_PER_MEGABYTE;
+}
+
+export function bytesToMegabytes(bytes: number): number {
+  return bytes / BYTES_PER_MEGABYTE;
+}
+
+/** A window of hits: 0-based indexes of the first and the last hit, both inclusive. */
+export interface HitWindow {
+  start: number;
+  end: number;
+}
+
+/** Page `page` (counted from 1) of `pageSize` rows. */
+export function pageWindow(page: number, pageSize: number): HitWindow {
+  const start = (page - 1) * pageSize;
+  return { start, end: start + pageSize - 1 };
+}
+
+/** The windows that cover `total` hits in chunks of `chunk` rows, the last one cut at the end. */
+export function coveringWindows(total: number, chunk: number): HitWindow[] {
+  const windows: HitWindow[] = [];
+  for (let start = 0; start < total; start += chunk) {
+    windows.push({ start, end: Math.min(start + chunk - 1, total - 1) });
+  }
+  return windows;
+}

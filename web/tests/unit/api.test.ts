@@ -1,0 +1,162 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  ApiError,
+  ENDPOINTS,
+  apiJson,
+  apiUrl,
+  coveringWindows,
+  isAbortError,
+  isTimeoutError,
+  megabytesToBytes,
+  pageWindow,
+  requestInit,
+  timeoutSignal,
+  type Endpoint,
+} from "@/app/api";
+
+beforeEach(() => localStorage.setItem("access_token", "tok+en/=="));
+afterEach(() => {
+  localStorage.clear();
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+});
+
+describe("addresses", () => {
+  it.each([
+    ["http://localhost:80", "/api/ver", [], "http://localhost:80/api/ver"],
+    ["http://localhost:80/", "/api/ver", [], "http://localhost:80//api/ver"],
+    [
+      "http://h:1",
+      "/api/download/" + encodeURIComponent("D:\\a b#%+é.txt"),
+      [
+        ["Authorization", "t"],
+        ["x-proxy", "nas 2#"],
+      ],
+      "http://h:1/api/download/D%3A%5Ca%20b%23%25%2B%C3%A9.txt?Authorization=t&x-proxy=nas%202%23",
+    ],
+  ] as const)("joins %s and %s", (base, path, query, expected) => {
+    expect(apiUrl(base, path, query)).toBe(expected);
+  });
+});
+
+describe("headers by endpoint", () => {
+  const headersOf = (endpoint: Endpoint, proxy?: string) =>
+    requestInit(endpoint, { proxy, body: { a: 1 } }).headers as Record<string, string>;
+
+  it.each(Object.entries(ENDPOINTS))("%s carries exactly the headers its kind needs", (_, endpoint) => {
+    const ep: Endpoint = endpoint;
+    const headers = headersOf(ep, ep.proxy ? "local" : undefined);
+    const expected: Record<string, string> = {};
+    if (ep.method !== "GET") expected["Content-Type"] = "application/json";
+    if (ep.token === true) expected["Authorization"] = "tok+en/==";
+    if (ep.proxy) expected["x-proxy"] = "local";
+    expect(headers).toEqual(expected);
+  });
+
+  it("sends no token to the three open endpoints", () => {
+    for (const ep of [ENDPOINTS.ver, ENDPOINTS.agreement, ENDPOINTS.login]) {
+      expect(headersOf(ep)).not.toHaveProperty("Authorization");
+    }
+  });
+
+  it("refuses a file call without the owning server rather than sending it to the wrong one", () => {
+    expect(() => headersOf(ENDPOINTS.openFile)).toThrow(/owning server/);
+  });
+
+  it("puts the JSON body on POST calls only, and never on the body-less status call", () => {
+    expect(requestInit(ENDPOINTS.search, { body: { query: "x" } }).body).toBe('{"query":"x"}');
+    expect(requestInit(ENDPOINTS.ver, { body: { query: "x" } }).body).toBeUndefined();
+    expect(requestInit(ENDPOINTS.contentStatus, { body: { a: 1 } }).body).toBeUndefined();
+  });
+});
+
+describe("failure rule", () => {
+  const reply = (status: number, body: string) =>
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(async () => new Response(body, { status })),
+    );
+
+  it.each([
+    [200, '{"ver":"1"}', { ver: "1" }],
+    [299, '{"ok":true}', { ok: true }],
+  ])("reads a %i reply", async (status, body, expected) => {
+    reply(status, body);
+    await expect(apiJson("http://h", ENDPOINTS.ver)).resolves.toEqual(expected);
+  });
+
+  it.each([
+    [300, "{}", 300],
+    [401, '{"message":"no"}', 401],
+    [500, "{}", 500],
+    [200, "<html>", undefined],
+  ])("fails a %i reply", async (status, body, expectedStatus) => {
+    reply(status, body);
+    const error = await apiJson("http://h", ENDPOINTS.ver).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect((error as ApiError).status).toBe(expectedStatus);
+  });
+
+  it("passes a transport failure through as it is", async () => {
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(async () => {
+        throw new TypeError("Failed to fetch");
+      }),
+    );
+    await expect(apiJson("http://h", ENDPOINTS.ver)).rejects.toThrow(TypeError);
+  });
+});
+
+describe("signals", () => {
+  it("aborts with a time-out after the given time and not before", () => {
+    vi.useFakeTimers();
+    const { signal } = timeoutSignal(1000);
+    vi.advanceTimersByTime(999);
+    expect(signal.aborted).toBe(false);
+    vi.advanceTimersByTime(1);
+    expect(isTimeoutError(signal.reason)).toBe(true);
+    expect(isAbortError(signal.reason)).toBe(false);
+  });
+
+  it("follows its parent and stops its timer when disposed", () => {
+    vi.useFakeTimers();
+    const parent = new AbortController();
+    const child = timeoutSignal(1000, parent.signal);
+    parent.abort(new DOMException("gone", "AbortError"));
+    expect(isAbortError(child.signal.reason)).toBe(true);
+
+    const disposed = timeoutSignal(1000);
+    disposed.dispose();
+    vi.advanceTimersByTime(5000);
+    expect(disposed.signal.aborted).toBe(false);
+  });
+});
+
+describe("units and windows", () => {
+  it("converts megabytes with 1024 x 1024", () => {
+    expect(megabytesToBytes(1.5)).toBe(1572864);
+  });
+
+  it.each([
+    [1, 50, { start: 0, end: 49 }],
+    [3, 50, { start: 100, end: 149 }],
+  ])("page %i of %i rows is %j", (page, size, expected) => {
+    expect(pageWindow(page, size)).toEqual(expected);
+  });
+
+  it.each([
+    [0, []],
+    [1000, [{ start: 0, end: 999 }]],
+    [
+      2001,
+      [
+        { start: 0, end: 999 },
+        { start: 1000, end: 1999 },
+        { start: 2000, end: 2000 },
+      ],
+    ],
+  ])("covers %i hits in export pages", (total, expected) => {
+    expect(coveringWindows(total, 1000)).toEqual(expected);
+  });
+});
