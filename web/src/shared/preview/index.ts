@@ -1,0 +1,2 @@
+export { default as FilePreview } from "./FilePreview.vue";
+export type { FileInfo, PreviewType } from "./types";

@@ -1,0 +1,30 @@
+import { defineAsyncComponent, type Component } from "vue";
+import type { PreviewType } from "./types";
+
+type OfficeType = Extract<PreviewType, "office-docx" | "office-excel" | "office-pptx" | "office-pdf">;
+
+// The viewers are large; each is fetched only when a file of its kind is first previewed.
+const loaders: Record<OfficeType, () => Promise<Component>> = {
+  "office-docx": () =>
+    Promise.all([import("@vue-office/docx"), import("@vue-office/docx/lib/index.css")]).then(
+      ([viewer]) => viewer.default as unknown as Component,
+    ),
+  "office-excel": () =>
+    Promise.all([import("@vue-office/excel"), import("@vue-office/excel/lib/index.css")]).then(
+      ([viewer]) => viewer.default as unknown as Component,
+    ),
+  "office-pptx": () => import("@vue-office/pptx").then((viewer) => viewer.default as unknown as Component),
+  "office-pdf": () => import("@vue-office/pdf").then((viewer) => viewer.default as unknown as Component),
+};
+
+const viewers = Object.fromEntries(
+  Object.entries(loaders).map(([type, loader]) => [type, defineAsyncComponent(loader)]),
+) as Record<OfficeType, Component>;
+
+export function isOfficeType(type: PreviewType): type is OfficeType {
+  return type in viewers;
+}
+
+export function officeViewerFor(type: OfficeType): Component {
+  return viewers[type];
+}

@@ -1,0 +1,22 @@
+import type { FileInfo } from "./types";
+
+/** The server the client talks to names itself so; its files go without a proxy hop. */
+const LOCAL_SERVER = "local";
+
+function isRemote(file: FileInfo): boolean {
+  return file.server_name !== LOCAL_SERVER;
+}
+
+/**
+ * Source address of a previewed file. `t` makes every load a new address, so no cached copy
+ * of an earlier version is shown. The token is placed as stored: the server expects it so.
+ */
+export function buildPreviewUrl(baseUrl: string, token: string, file: FileInfo, now: number): string {
+  const proxy = isRemote(file) ? `&x-proxy=${encodeURIComponent(file.server_name)}` : "";
+  return `${baseUrl}/api/download/${encodeURIComponent(file.full_path)}?Authorization=${token}${proxy}&t=${now}`;
+}
+
+/** Headers of the dialog's own fetch of a text-like file. */
+export function previewFetchHeaders(token: string, file: FileInfo): Record<string, string> {
+  return isRemote(file) ? { Authorization: token, "x-proxy": file.server_name } : { Authorization: token };
+}
