@@ -3,12 +3,12 @@ import {
   MAX_BAR_CONTENT_HEIGHT,
   maxStartPosition,
   pageFromStart,
-  pageWindow,
   scrollTopFromStart,
   startFromScrollTop,
   virtualContentHeight,
   wheelMove,
 } from "./resultWindow";
+import { pageWindow } from "@/app/api";
 
 describe("window arithmetic", () => {
   it.each([

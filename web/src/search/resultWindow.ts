@@ -7,15 +7,14 @@
 // (about 33.5 million px in Chromium and WebKit, 17.9 million in Firefox)
 // and a taller spacer would make the last hits unreachable.
 
+import type { HitWindow } from "@/app/api";
+
+export type { HitWindow };
+
 export const MAX_BAR_CONTENT_HEIGHT = 8_000_000;
 
 /** Hits the wheel moves the window per notch. */
 export const WHEEL_STEP = 3;
-
-export interface HitWindow {
-  start: number;
-  end: number;
-}
 
 /** Largest window start that still shows a full window. */
 export function maxStartPosition(total: number, pageSize: number): number {
@@ -56,11 +55,6 @@ export function startFromScrollTop(
 /** 1-based page that holds `start`. */
 export function pageFromStart(start: number, pageSize: number): number {
   return Math.floor(start / pageSize) + 1;
-}
-
-export function pageWindow(page: number, pageSize: number): HitWindow {
-  const start = (page - 1) * pageSize;
-  return { start, end: start + pageSize - 1 };
 }
 
 export function windowAt(start: number, pageSize: number): HitWindow {

@@ -1,0 +1,38 @@
+import { describe, expect, it } from "vitest";
+import {
+  FONT_SIZE_BOUNDS,
+  PAGE_SIZE_BOUNDS,
+  ROW_HEIGHT_BOUNDS,
+  clampLayoutValue,
+  readLayoutPref,
+} from "./layoutPrefs";
+
+describe("clampLayoutValue", () => {
+  it.each([
+    ["page size", PAGE_SIZE_BOUNDS, "abc", 10],
+    ["page size", PAGE_SIZE_BOUNDS, 5000, 1000],
+    ["page size", PAGE_SIZE_BOUNDS, "0", 10],
+    ["page size", PAGE_SIZE_BOUNDS, -5, 1],
+    ["page size", PAGE_SIZE_BOUNDS, "37.9", 37],
+    ["page size", PAGE_SIZE_BOUNDS, 50, 50],
+    ["font size", FONT_SIZE_BOUNDS, "x", 14],
+    ["font size", FONT_SIZE_BOUNDS, 4, 8],
+    ["font size", FONT_SIZE_BOUNDS, 99, 30],
+    ["row height", ROW_HEIGHT_BOUNDS, "", 40],
+    ["row height", ROW_HEIGHT_BOUNDS, 5, 10],
+    ["row height", ROW_HEIGHT_BOUNDS, 250, 100],
+  ])("%s %j becomes %i", (_label, bounds, value, expected) => {
+    expect(clampLayoutValue(value, bounds)).toBe(expected);
+  });
+});
+
+describe("readLayoutPref", () => {
+  it.each([
+    [null, 10],
+    ["50", 50],
+    ["garbage", 10],
+    ["5000", 5000],
+  ])("stored %j reads as %i", (stored, expected) => {
+    expect(readLayoutPref({ getItem: () => stored }, "pageSizePref", 10)).toBe(expected);
+  });
+});
