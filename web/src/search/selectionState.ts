@@ -1,0 +1,151 @@
+// The selected hit of a result view, kept as an index over all hits, and the arrow-key steps that
+// move it across result windows. The view hands in its window state as refs and the few calls that
+// move the table, the position bar and the fetch; everything else happens here.
+//
+// API: useResultSelection(options) -> {
+//   globalSelectedIndex, selectedRowIndex   Ref<number>, -1 = none
+//   selectedRow                             ComputedRef<Row | null>: the usable selection's row
+//   updateSelectionFromGlobalIndex()        re-place the selection after the rows changed
+//   handleCurrentChange(row)                the table's current-row change (mouse or view)
+//   clearSelection()                        a new search
+//   moveSelection("up" | "down")            one arrow-key step
+// }
+
+import { computed, ref, type Ref } from "vue";
+import { pageFromStart, windowAt, type HitWindow } from "./resultWindow";
+import {
+  isSelectionUsable,
+  NO_SELECTION,
+  rowIndexInWindow,
+  stepSelection,
+  type StepDirection,
+} from "./selection";
+
+export interface PositionBar {
+  /** The bar is shown (there are more hits than one window). */
+  exists(): boolean;
+  /** Scrolls the bar to the position of a window start; its scroll event fetches that window. */
+  moveTo(start: number): void;
+}
+
+export interface ResultSelectionOptions<Row> {
+  searchResults: Ref<Row[]>;
+  totalResults: Ref<number>;
+  pageSize: Ref<number>;
+  currentPage: Ref<number>;
+  currentStartPosition: Ref<number>;
+  /** Arrow keys move only within the shown rows. */
+  pageSelection: Ref<boolean>;
+  /** The next page-number change is exempt from the page rule (it would move the window). */
+  ignoreCurrentPageWatch: Ref<boolean>;
+  /** The next position-bar event was caused by the view and fetches nothing. */
+  ignoreNextScrollbarEvent: Ref<boolean>;
+  /** Highlights a row as the table's current row; null removes the highlight. */
+  setCurrentRow(row: Row | null): void;
+  positionBar: PositionBar;
+  /** Fetches an explicit window through the view's single-flight runner. */
+  triggerSearch(window: HitWindow): void;
+}
+
+export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
+  const { searchResults, totalResults, pageSize, currentPage, currentStartPosition } = options;
+  const globalSelectedIndex = ref(NO_SELECTION);
+  const selectedRowIndex = ref(NO_SELECTION);
+
+  const selectedRow = computed<Row | null>(() => {
+    const usable = isSelectionUsable({
+      globalIndex: globalSelectedIndex.value,
+      rowIndex: selectedRowIndex.value,
+      rowCount: searchResults.value.length,
+    });
+    return usable ? searchResults.value[selectedRowIndex.value] : null;
+  });
+
+  function updateSelectionFromGlobalIndex(): void {
+    selectedRowIndex.value = rowIndexInWindow(
+      globalSelectedIndex.value,
+      totalResults.value,
+      currentStartPosition.value,
+      pageSize.value,
+    );
+    options.setCurrentRow(searchResults.value[selectedRowIndex.value] ?? null);
+  }
+
+  function handleCurrentChange(row: Row | null): void {
+    if (row === null) return;
+    const index = searchResults.value.indexOf(row);
+    if (index < 0) return;
+    selectedRowIndex.value = index;
+    globalSelectedIndex.value = currentStartPosition.value + index;
+  }
+
+  function clearSelection(): void {
+    globalSelectedIndex.value = NO_SELECTION;
+    selectedRowIndex.value = NO_SELECTION;
+  }
+
+  function moveSelection(direction: StepDirection): void {
+    const step = stepSelection(
+      {
+        total: totalResults.value,
+        pageSize: pageSize.value,
+        start: currentStartPosition.value,
+        globalIndex: globalSelectedIndex.value,
+        rowIndex: selectedRowIndex.value,
+        rowCount: searchResults.value.length,
+      },
+      direction,
+      options.pageSelection.value,
+    );
+    switch (step.kind) {
+      case "none":
+        return;
+      case "row":
+        selectedRowIndex.value = step.rowIndex;
+        globalSelectedIndex.value = step.globalIndex;
+        options.setCurrentRow(searchResults.value[step.rowIndex] ?? null);
+        return;
+      case "inWindow":
+        globalSelectedIndex.value = step.globalIndex;
+        updateSelectionFromGlobalIndex();
+        return;
+      case "scroll":
+        globalSelectedIndex.value = step.globalIndex;
+        // The shown rows still belong to the old window until the reply places the selection.
+        selectedRowIndex.value = NO_SELECTION;
+        currentStartPosition.value = step.start;
+        currentPage.value = pageFromStart(step.start, pageSize.value);
+        if (options.positionBar.exists()) options.positionBar.moveTo(step.start);
+        else options.triggerSearch(windowAt(step.start, pageSize.value));
+        return;
+      case "wrap": {
+        globalSelectedIndex.value = step.globalIndex;
+        selectedRowIndex.value = NO_SELECTION;
+        currentStartPosition.value = step.start;
+        const page = pageFromStart(step.start, pageSize.value);
+        if (page !== currentPage.value) {
+          options.ignoreCurrentPageWatch.value = true;
+          currentPage.value = page;
+        }
+        options.triggerSearch({ start: step.start, end: step.end });
+        if (options.positionBar.exists()) {
+          options.ignoreNextScrollbarEvent.value = true;
+          options.positionBar.moveTo(step.start);
+        }
+        return;
+      }
+    }
+  }
+
+  return {
+    globalSelectedIndex,
+    selectedRowIndex,
+    selectedRow,
+    updateSelectionFromGlobalIndex,
+    handleCurrentChange,
+    clearSelection,
+    moveSelection,
+  };
+}
+
+export type ResultSelection<Row> = ReturnType<typeof useResultSelection<Row>>;
