@@ -1,0 +1,82 @@
+// One view's search history in local storage, recorded one second after a search settles.
+//
+// API: useSearchHistory(storageKey, storage?) -> {
+//   histories            Ref<SearchHistoryEntry[]>, newest first (read when the view mounts)
+//   scheduleAdd(text, params, resultCount)   record 1000 ms later; a newer call replaces it
+//   cancelScheduledAdd()
+//   deleteHistory(id), clearHistory(), loadHistory()
+// }
+// Keys: HISTORY_STORAGE_KEYS.{search,contentSearch,quickLauncher}. Outside a component the list is
+// read at once; inside one it is read on mount, and a pending record is dropped on unmount.
+
+import { getCurrentInstance, onBeforeUnmount, onMounted, ref } from "vue";
+import { parseStoredList } from "../storedList";
+import { addHistoryEntry, type SearchHistoryEntry } from "./historyList";
+
+export const HISTORY_STORAGE_KEYS = {
+  search: "search_history_file",
+  contentSearch: "search_history_content",
+  quickLauncher: "search_history_launcher",
+} as const;
+
+/** Typing produces a search per keystroke; only a result that stood for this long is recorded. */
+export const HISTORY_RECORD_DELAY_MS = 1000;
+
+export function useSearchHistory(storageKey: string, storage: () => Storage = () => window.localStorage) {
+  const histories = ref<SearchHistoryEntry[]>([]);
+  let timer: ReturnType<typeof setTimeout> | null = null;
+
+  function loadHistory(): void {
+    try {
+      const text = storage().getItem(storageKey);
+      histories.value = text ? parseStoredList<SearchHistoryEntry>(text) : [];
+    } catch (error) {
+      console.error("Failed to load search history:", error);
+      histories.value = [];
+    }
+  }
+
+  function save(): void {
+    try {
+      storage().setItem(storageKey, JSON.stringify(histories.value));
+    } catch (error) {
+      console.error("Failed to save search history:", error);
+    }
+  }
+
+  function cancelScheduledAdd(): void {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+  }
+
+  function scheduleAdd(text: string, params: Record<string, unknown>, resultCount: number): void {
+    cancelScheduledAdd();
+    timer = setTimeout(() => {
+      timer = null;
+      if (text.trim() === "") return;
+      histories.value = addHistoryEntry(histories.value, text, params, resultCount);
+      save();
+    }, HISTORY_RECORD_DELAY_MS);
+  }
+
+  function deleteHistory(id: string): void {
+    const remaining = histories.value.filter((entry) => entry.id !== id);
+    if (remaining.length === histories.value.length) return;
+    histories.value = remaining;
+    save();
+  }
+
+  function clearHistory(): void {
+    histories.value = [];
+    save();
+  }
+
+  if (getCurrentInstance()) {
+    onMounted(loadHistory);
+    onBeforeUnmount(cancelScheduledAdd);
+  } else {
+    loadHistory();
+  }
+
+  return { histories, scheduleAdd, cancelScheduledAdd, deleteHistory, clearHistory, loadHistory };
+}

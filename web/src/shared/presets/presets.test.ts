@@ -1,0 +1,269 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { presetExportText, presetFileName, presetsFileName } from "./presetFiles";
+import { generateUniqueName } from "./presetList";
+import { createPresetStore, PRESETS_STORAGE_KEY, useSearchPresets } from "./presetStore";
+import type { PresetConflictChoice, PresetPageType, SearchPreset } from "./presetTypes";
+
+const NOW = new Date("2024-01-01T08:30:00.000Z").getTime();
+
+function freshStore(stored?: string) {
+  localStorage.clear();
+  if (stored !== undefined) localStorage.setItem(PRESETS_STORAGE_KEY, stored);
+  return createPresetStore(() => localStorage);
+}
+
+function preset(
+  name: string,
+  pageType: PresetPageType = "search",
+  extra: Partial<SearchPreset> = {},
+): SearchPreset {
+  return {
+    id: `id-${name}-${pageType}`,
+    name,
+    pageType,
+    createdAt: 1,
+    updatedAt: 2,
+    params: { q: name },
+    ...extra,
+  };
+}
+
+const fileOf = (presets: unknown[]) => JSON.stringify({ version: 1, exportedAt: "x", presets });
+const names = (list: readonly SearchPreset[]) => list.map((p) => p.name);
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(NOW);
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe("names", () => {
+  it.each([
+    [["Daily", "Daily (1)"], "Daily", "Daily (2)"],
+    [["Daily (1)"], "Daily", "Daily"],
+    [["Daily", "Daily (2)"], "Daily", "Daily (1)"],
+    [["daily"], "Daily", "Daily"],
+  ])("with %j taken, %s becomes %s", (taken, name, expected) => {
+    const list = taken.map((n) => preset(n));
+    expect(generateUniqueName(list, "search", name)).toBe(expected);
+  });
+
+  it("compares names within the page type only, leaving out the preset itself", () => {
+    const store = freshStore(JSON.stringify([preset("Daily", "contentSearch"), preset("Weekly")]));
+    const search = useSearchPresets("search", store);
+    expect(search.isNameExists("Daily")).toBe(false);
+    expect(search.isNameExists("Weekly")).toBe(true);
+    expect(search.isNameExists("Weekly", "id-Weekly-search")).toBe(false);
+  });
+
+  it.each([
+    ["search", "presets-file-search.json"],
+    ["contentSearch", "presets-content-search.json"],
+    ["quickLauncher", "presets-quick-launcher.json"],
+  ] as const)("exports all %s presets as %s", (pageType, fileName) => {
+    expect(presetsFileName(pageType)).toBe(fileName);
+  });
+
+  it.each([
+    ["Daily", "preset-Daily.json"],
+    ["Q1/Q2 report", "preset-Q1_Q2 report.json"],
+    ['a<b>:"c"\\d|e?f*', "preset-a_b___c__d_e_f_.json"],
+    ["日报 tab\tend", "preset-日报 tab_end.json"],
+  ])("names the file of preset %s %s", (name, fileName) => {
+    expect(presetFileName(name)).toBe(fileName);
+  });
+});
+
+describe("saving", () => {
+  it("adds in front, replaces in place by id, and keeps 100 in all", () => {
+    const older = Array.from({ length: 100 }, (_, i) => preset(`p${i}`, i % 2 ? "contentSearch" : "search"));
+    const store = freshStore(JSON.stringify(older));
+    const search = useSearchPresets("search", store);
+    const created = search.savePreset("New", { a: 1 });
+    expect(store.list.value).toHaveLength(100);
+    expect(store.list.value[0]).toEqual({
+      id: created.id,
+      name: "New",
+      pageType: "search",
+      createdAt: NOW,
+      updatedAt: NOW,
+      params: { a: 1 },
+    });
+    expect(names(store.list.value)).not.toContain("p99");
+
+    vi.setSystemTime(NOW + 5000);
+    search.savePreset("Renamed p4", { b: 2 }, "id-p4-search");
+    const replaced = store.list.value[5];
+    expect(replaced).toMatchObject({
+      name: "Renamed p4",
+      params: { b: 2 },
+      createdAt: 1,
+      updatedAt: NOW + 5000,
+    });
+    expect(JSON.parse(localStorage.getItem(PRESETS_STORAGE_KEY)!)[5].name).toBe("Renamed p4");
+  });
+
+  it("renames and deletes, ignoring unknown ids", () => {
+    const store = freshStore(JSON.stringify([preset("A"), preset("B")]));
+    const search = useSearchPresets("search", store);
+    search.renamePreset("id-B-search", "C");
+    search.renamePreset("missing", "D");
+    search.deletePreset("id-A-search");
+    search.deletePreset("missing");
+    expect(store.list.value.map((p) => [p.name, p.updatedAt])).toEqual([["C", NOW]]);
+  });
+
+  it.each([
+    ["an object", '{"presets":[]}'],
+    ["a number", "7"],
+  ])("reads stored %s as no presets", (_name, text) => {
+    expect(useSearchPresets("search", freshStore(text)).presets.value).toEqual([]);
+  });
+
+  it("stays unloaded after a corrupt value, so a later load reads again", () => {
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    const store = freshStore("[{broken");
+    useSearchPresets("search", store);
+    expect(log).toHaveBeenCalledWith("Failed to load search presets:", expect.any(SyntaxError));
+    localStorage.setItem(PRESETS_STORAGE_KEY, JSON.stringify([preset("Later")]));
+    expect(names(useSearchPresets("search", store).presets.value)).toEqual(["Later"]);
+    localStorage.setItem(PRESETS_STORAGE_KEY, "[]");
+    expect(names(useSearchPresets("search", store).presets.value)).toEqual(["Later"]);
+  });
+});
+
+describe("export and import", () => {
+  it("round-trips a page type's presets through the export file", async () => {
+    const source = useSearchPresets(
+      "search",
+      freshStore(
+        JSON.stringify([
+          preset("A"),
+          preset("X", "quickLauncher"),
+          preset("B", "search", { params: { n: [1] } }),
+        ]),
+      ),
+    );
+    const text = source.exportPresets();
+    const file = JSON.parse(text);
+    expect(file.version).toBe(1);
+    expect(file.exportedAt).toBe("2024-01-01T08:30:00.000Z");
+    expect(text).toContain('\n  "presets": [');
+    expect(names(file.presets)).toEqual(["A", "B"]);
+
+    const target = useSearchPresets("search", freshStore());
+    const result = await target.importPresets(text);
+    expect(result).toEqual({ success: true, imported: 2, skipped: 0, errors: [] });
+    expect(target.presets.value.map((p) => [p.name, p.params, p.createdAt, p.updatedAt])).toEqual([
+      ["B", { n: [1] }, NOW, NOW],
+      ["A", { q: "A" }, NOW, NOW],
+    ]);
+    expect(target.presets.value[0].id).not.toBe("id-B-search");
+  });
+
+  it("exports only the listed presets when ids are given", () => {
+    const search = useSearchPresets("search", freshStore(JSON.stringify([preset("A"), preset("B")])));
+    expect(names(JSON.parse(search.exportPresets(["id-B-search"])).presets)).toEqual(["B"]);
+    expect(JSON.parse(presetExportText([])).presets).toEqual([]);
+  });
+
+  it.each([
+    ["skip", ["Daily"], { q: "old" }, 0, 1],
+    ["overwrite", ["Daily"], { q: "new" }, 1, 0],
+    ["rename", ["Daily (1)", "Daily"], { q: "old" }, 1, 0],
+  ] as const)("resolves a clash by %s", async (choice, expectedNames, dailyParams, imported, skipped) => {
+    const existing = preset("Daily", "search", { params: { q: "old" }, createdAt: 10 });
+    const store = freshStore(JSON.stringify([existing]));
+    const search = useSearchPresets("search", store);
+    const asked: string[] = [];
+    const result = await search.importPresets(
+      fileOf([{ ...preset("Daily"), id: "file-id", params: { q: "new" }, createdAt: 77 }]),
+      (p) => {
+        asked.push(p.name);
+        return choice as PresetConflictChoice;
+      },
+    );
+    expect(asked).toEqual(["Daily"]);
+    expect(result).toMatchObject({ success: true, imported, skipped });
+    expect(names(search.presets.value)).toEqual(expectedNames);
+    const daily = search.presets.value.find((p) => p.name === "Daily")!;
+    expect(daily.params).toEqual(dailyParams);
+    expect(daily.id).toBe(existing.id);
+    if (choice === "overwrite") expect(daily).toMatchObject({ createdAt: 77, updatedAt: NOW });
+  });
+
+  it("skips every clash without a resolver and asks once for a name repeated in the file", async () => {
+    const search = useSearchPresets("search", freshStore(JSON.stringify([preset("Old")])));
+    expect(await search.importPresets(fileOf([preset("Old")]))).toMatchObject({ imported: 0, skipped: 1 });
+
+    const asked: string[] = [];
+    const result = await search.importPresets(fileOf([preset("Twice"), preset("Twice")]), (p) => {
+      asked.push(p.name);
+      return "rename";
+    });
+    expect(asked).toEqual(["Twice"]);
+    expect(result).toMatchObject({ imported: 2, skipped: 0 });
+    expect(names(search.presets.value)).toEqual(["Twice (1)", "Twice", "Old"]);
+  });
+
+  it("passes over presets of other page types without counting them", async () => {
+    const search = useSearchPresets("search", freshStore());
+    const result = await search.importPresets(
+      fileOf([preset("A", "contentSearch"), preset("B", "contentSearch")]),
+    );
+    expect(result).toEqual({ success: true, imported: 0, skipped: 0, errors: [] });
+    expect(search.presets.value).toEqual([]);
+  });
+
+  it("skips and reports presets without a text name or object params", async () => {
+    const search = useSearchPresets("search", freshStore());
+    const result = await search.importPresets(
+      fileOf([
+        { ...preset("A"), name: 5 },
+        { ...preset("B"), params: "q=1" },
+        { ...preset("C"), params: null },
+        { ...preset("D"), name: "  " },
+        "not a preset",
+        preset("Good"),
+      ]),
+    );
+    expect(result.success).toBe(true);
+    expect(result.imported).toBe(1);
+    expect(result.skipped).toBe(5);
+    expect(result.errors).toHaveLength(5);
+    expect(names(search.presets.value)).toEqual(["Good"]);
+  });
+
+  it.each([
+    ["text that is not JSON", "{nope", /^Parse error: /],
+    ["a file without presets", JSON.stringify({ version: 1 }), /^Invalid format: missing presets array$/],
+    [
+      "presets that are not a list",
+      JSON.stringify({ presets: {} }),
+      /^Invalid format: missing presets array$/,
+    ],
+    ["a top-level list", "[]", /^Invalid format: missing presets array$/],
+  ])("fails on %s and changes nothing", async (_name, text, error) => {
+    const store = freshStore(JSON.stringify([preset("Keep")]));
+    const before = localStorage.getItem(PRESETS_STORAGE_KEY);
+    const result = await useSearchPresets("search", store).importPresets(text);
+    expect(result.success).toBe(false);
+    expect(result.errors[0]).toMatch(error);
+    expect(localStorage.getItem(PRESETS_STORAGE_KEY)).toBe(before);
+  });
+
+  it("cuts the merged list to 100 presets", async () => {
+    const store = freshStore(
+      JSON.stringify(Array.from({ length: 99 }, (_, i) => preset(`old${i}`, "quickLauncher"))),
+    );
+    const search = useSearchPresets("search", store);
+    await search.importPresets(fileOf([preset("n1"), preset("n2"), preset("n3")]));
+    expect(store.list.value).toHaveLength(100);
+    expect(names(store.list.value).slice(0, 3)).toEqual(["n3", "n2", "n1"]);
+    expect(names(store.list.value)).not.toContain("old97");
+  });
+});
