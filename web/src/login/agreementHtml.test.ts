@@ -10,7 +10,9 @@ const parse = (html: string) => {
 
 describe("sanitizeAgreement", () => {
   it("keeps formatting and lists", () => {
-    const box = parse("<h2>Terms</h2><p><b>Bold</b> <i>it</i> <em>em</em></p><ol><li>one</li></ol><ul><li>two</li></ul>");
+    const box = parse(
+      "<h2>Terms</h2><p><b>Bold</b> <i>it</i> <em>em</em></p><ol><li>one</li></ol><ul><li>two</li></ul>",
+    );
     expect([...box.querySelectorAll("h2, b, i, em, ol, ul, li")].map((el) => el.tagName)).toEqual([
       "H2",
       "B",
@@ -31,7 +33,11 @@ describe("sanitizeAgreement", () => {
     ["a style sheet", "<style>body{display:none}</style><p>ok</p>", "style"],
     ["an inline style", '<p style="position:fixed;inset:0">ok</p>', "[style]"],
     ["a form", '<form action="http://evil.test"><p>ok</p></form>', "form"],
-    ["form controls", '<input name="a"><button>Go</button><select><option>x</option></select><textarea>t</textarea>', "input, button, select, option, textarea"],
+    [
+      "form controls",
+      '<input name="a"><button>Go</button><select><option>x</option></select><textarea>t</textarea>',
+      "input, button, select, option, textarea",
+    ],
     ["a frame", '<iframe src="http://evil.test"></iframe>', "iframe"],
   ])("removes %s", (_name, html, selector) => {
     expect(parse(html).querySelector(selector)).toBeNull();
@@ -49,6 +55,8 @@ describe("sanitizeAgreement", () => {
   });
 
   it("leaves the shared sanitiser's defaults alone", () => {
-    expect(DOMPurify.sanitize('<a href="https://example.test">x</a>')).toBe('<a href="https://example.test">x</a>');
+    expect(DOMPurify.sanitize('<a href="https://example.test">x</a>')).toBe(
+      '<a href="https://example.test">x</a>',
+    );
   });
 });

@@ -94,9 +94,9 @@ describe("fetchWithin", () => {
   it("bounds a body reader that ignores the abort signal", async () => {
     const neverEnding = new ReadableStream({ start() {} });
     const fetchImpl = async () => new Response(neverEnding, { status: 200 });
-    await expect(fetchWithin("http://localhost:1/api/ver", 50, (reply) => reply.json(), fetchImpl)).rejects.toBeInstanceOf(
-      TimeoutError,
-    );
+    await expect(
+      fetchWithin("http://localhost:1/api/ver", 50, (reply) => reply.json(), fetchImpl),
+    ).rejects.toBeInstanceOf(TimeoutError);
   });
 
   it("hands back what the reader made of a timely reply", async () => {

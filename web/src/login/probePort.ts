@@ -1,5 +1,6 @@
 // One port-scan probe: is a Querrin server listening on this loopback port?
 
+import { apiUrl, ENDPOINTS } from "@/app/api";
 import { fetchWithin, TimeoutError, type FetchLike } from "./fetchWithin";
 
 export interface FoundService {
@@ -27,7 +28,7 @@ export async function probePort(
 ): Promise<FoundService | null> {
   const url = serviceUrl(port);
   try {
-    const version = await fetchWithin(`${url}/api/ver`, timeoutMs, readVersion, fetchImpl);
+    const version = await fetchWithin(apiUrl(url, ENDPOINTS.ver.path), timeoutMs, readVersion, fetchImpl);
     return version ? { url, version } : null;
   } catch (error) {
     if (!(error instanceof TimeoutError)) console.debug(`Probe of ${url} failed:`, error);

@@ -1,15 +1,29 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_SCAN_CONFIG, loadScanConfig, parseScanConfig, saveScanConfig, SCAN_CONFIG_KEY } from "./scanConfig";
+import {
+  DEFAULT_SCAN_CONFIG,
+  loadScanConfig,
+  parseScanConfig,
+  saveScanConfig,
+  SCAN_CONFIG_KEY,
+} from "./scanConfig";
 
 describe("parseScanConfig", () => {
   afterEach(() => vi.restoreAllMocks());
 
   it.each([
     ["nothing stored", null, DEFAULT_SCAN_CONFIG],
-    ["a full record", '{"startPort":8000,"endPort":8100,"timeout":1000}', { startPort: 8000, endPort: 8100, timeout: 1000 }],
+    [
+      "a full record",
+      '{"startPort":8000,"endPort":8100,"timeout":1000}',
+      { startPort: 8000, endPort: 8100, timeout: 1000 },
+    ],
     ["a partial record", '{"endPort":9000}', { startPort: 80, endPort: 9000, timeout: 300 }],
     ["a time-out of zero", '{"timeout":0}', { startPort: 80, endPort: 10000, timeout: 0 }],
-    ["start above end", '{"startPort":9000,"endPort":8000}', { startPort: 9000, endPort: 8000, timeout: 300 }],
+    [
+      "start above end",
+      '{"startPort":9000,"endPort":8000}',
+      { startPort: 9000, endPort: 8000, timeout: 300 },
+    ],
     ["port 0", '{"startPort":0,"endPort":65535}', { startPort: 80, endPort: 65535, timeout: 300 }],
     ["port above 65535", '{"startPort":1,"endPort":70000}', { startPort: 1, endPort: 10000, timeout: 300 }],
     ["ports as texts", '{"startPort":"8000","endPort":"x"}', DEFAULT_SCAN_CONFIG],
@@ -38,7 +52,11 @@ describe("saving", () => {
   it("writes the whole record and reads it back", () => {
     localStorage.clear();
     saveScanConfig({ startPort: 3000, endPort: 3010, timeout: 150 });
-    expect(JSON.parse(localStorage.getItem(SCAN_CONFIG_KEY)!)).toEqual({ startPort: 3000, endPort: 3010, timeout: 150 });
+    expect(JSON.parse(localStorage.getItem(SCAN_CONFIG_KEY)!)).toEqual({
+      startPort: 3000,
+      endPort: 3010,
+      timeout: 150,
+    });
     expect(loadScanConfig()).toEqual({ startPort: 3000, endPort: 3010, timeout: 150 });
   });
 });

@@ -25,9 +25,14 @@ describe("requestToken", () => {
     ["a 2xx with a non-text token", 200, { access_token: 12 }],
     ["a 2xx with JSON null", 200, "null"],
   ])("rejects the sign-in on %s", async (_name, status, body) => {
-    await expect(requestToken("http://s", "u", "p", fetchReplying(() => jsonReply(status, body)))).rejects.toBeInstanceOf(
-      LoginRejected,
-    );
+    await expect(
+      requestToken(
+        "http://s",
+        "u",
+        "p",
+        fetchReplying(() => jsonReply(status, body)),
+      ),
+    ).rejects.toBeInstanceOf(LoginRejected);
   });
 
   it.each([
@@ -45,11 +50,21 @@ describe("fetchAgreement", () => {
     ["a non-text agreement", 200, { agreement: 3 }, ""],
     ["a 404", 404, { agreement: "<p>terms</p>" }, null],
   ])("gives back %s", async (_name, status, body, expected) => {
-    expect(await fetchAgreement("http://s", fetchReplying(() => jsonReply(status, body)))).toBe(expected);
+    expect(
+      await fetchAgreement(
+        "http://s",
+        fetchReplying(() => jsonReply(status, body)),
+      ),
+    ).toBe(expected);
   });
 
   it("fails on a reply that is not JSON", async () => {
-    await expect(fetchAgreement("http://s", fetchReplying(() => jsonReply(200, "terms")))).rejects.toThrow();
+    await expect(
+      fetchAgreement(
+        "http://s",
+        fetchReplying(() => jsonReply(200, "terms")),
+      ),
+    ).rejects.toThrow();
   });
 });
 
@@ -61,7 +76,11 @@ describe("probeServer", () => {
   });
 
   it.each([
-    ["a 2xx, whatever its body", () => new Response(new ReadableStream({ start() {} }), { status: 200 }), true],
+    [
+      "a 2xx, whatever its body",
+      () => new Response(new ReadableStream({ start() {} }), { status: 200 }),
+      true,
+    ],
     ["a 500", () => jsonReply(500, {}), false],
     ["no connection", () => Promise.reject(new TypeError("Failed to fetch")), false],
     ["no reply in time", () => new Promise<Response>(() => {}), false],

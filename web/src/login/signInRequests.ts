@@ -1,5 +1,6 @@
 // The sign-in view's calls. None carries the token; each goes to the URL field's own text.
 
+import { apiUrl, ENDPOINTS, requestInit } from "@/app/api";
 import { fetchWithin, type FetchLike } from "./fetchWithin";
 
 const defaultFetch: FetchLike = (input, init) => fetch(input, init);
@@ -8,10 +9,19 @@ const field = (body: unknown, name: string): unknown =>
   typeof body === "object" && body !== null ? (body as Record<string, unknown>)[name] : undefined;
 
 /** Whether the server answers `/api/ver` with a 2xx within the time-out; the body is not read. */
-export async function probeServer(baseUrl: string, timeoutMs: number, fetchImpl?: FetchLike): Promise<boolean> {
+export async function probeServer(
+  baseUrl: string,
+  timeoutMs: number,
+  fetchImpl?: FetchLike,
+): Promise<boolean> {
   if (!baseUrl) return false;
   try {
-    return await fetchWithin(`${baseUrl}/api/ver`, timeoutMs, async (reply) => reply.ok, fetchImpl);
+    return await fetchWithin(
+      apiUrl(baseUrl, ENDPOINTS.ver.path),
+      timeoutMs,
+      async (reply) => reply.ok,
+      fetchImpl,
+    );
   } catch {
     return false;
   }
@@ -19,7 +29,7 @@ export async function probeServer(baseUrl: string, timeoutMs: number, fetchImpl?
 
 /** The server's version text; "" when the reply names none. Throws when the call fails. */
 export async function fetchVersion(baseUrl: string, fetchImpl: FetchLike = defaultFetch): Promise<string> {
-  const reply = await fetchImpl(`${baseUrl}/api/ver`);
+  const reply = await fetchImpl(apiUrl(baseUrl, ENDPOINTS.ver.path), requestInit(ENDPOINTS.ver));
   if (!reply.ok) throw new Error(`/api/ver answered ${reply.status}`);
   const ver = field(await reply.json(), "ver");
   return typeof ver === "string" ? ver : "";
@@ -29,8 +39,11 @@ export async function fetchVersion(baseUrl: string, fetchImpl: FetchLike = defau
  * The agreement HTML as sent (not yet cleaned); "" when the reply has none, null when the server
  * answers with a status outside 2xx. Throws when the request fails or the reply is not JSON.
  */
-export async function fetchAgreement(baseUrl: string, fetchImpl: FetchLike = defaultFetch): Promise<string | null> {
-  const reply = await fetchImpl(`${baseUrl}/api/agreement`);
+export async function fetchAgreement(
+  baseUrl: string,
+  fetchImpl: FetchLike = defaultFetch,
+): Promise<string | null> {
+  const reply = await fetchImpl(apiUrl(baseUrl, ENDPOINTS.agreement.path), requestInit(ENDPOINTS.agreement));
   if (!reply.ok) return null;
   const agreement = field(await reply.json(), "agreement");
   return typeof agreement === "string" ? agreement : "";
@@ -51,11 +64,10 @@ export async function requestToken(
   password: string,
   fetchImpl: FetchLike = defaultFetch,
 ): Promise<string> {
-  const reply = await fetchImpl(`${baseUrl}/api/login`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ username, password }),
-  });
+  const reply = await fetchImpl(
+    apiUrl(baseUrl, ENDPOINTS.login.path),
+    requestInit(ENDPOINTS.login, { body: { username, password } }),
+  );
   if (!reply.ok) throw new LoginRejected(`/api/login answered ${reply.status}`);
   const token = field(await reply.json(), "access_token");
   if (typeof token !== "string" || token === "") throw new LoginRejected("reply without access_token");

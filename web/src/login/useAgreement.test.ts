@@ -15,7 +15,13 @@ function setup(initialUrl = "http://localhost:80") {
   );
   const warn = vi.fn();
   const success = vi.fn();
-  const agreement = useAgreement({ currentUrl: () => field.url, t: (key) => key, warn, success, fetchAgreement });
+  const agreement = useAgreement({
+    currentUrl: () => field.url,
+    t: (key) => key,
+    warn,
+    success,
+    fetchAgreement,
+  });
   const reply = async (url: string, html: string | null | Error) => {
     const pending = replies.get(url)?.shift();
     if (!pending) throw new Error(`no agreement request for ${url}`);

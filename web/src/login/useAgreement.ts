@@ -85,5 +85,12 @@ export function useAgreement(deps: AgreementDeps) {
     await new Promise<void>((resume) => waitingForAcceptance.push(resume));
   }
 
-  return { showAgreement, agreementContent, agreementLoading, checkAgreement, acceptAgreement, agreementSettled };
+  return {
+    showAgreement,
+    agreementContent,
+    agreementLoading,
+    checkAgreement,
+    acceptAgreement,
+    agreementSettled,
+  };
 }

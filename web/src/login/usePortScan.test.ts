@@ -1,7 +1,7 @@
 import { flushPromises } from "@vue/test-utils";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { FoundService } from "./probePort";
-import type { ScanConfig } from "./scanConfig";
+import { saveScanConfig, SCAN_CONFIG_KEY, type ScanConfig } from "./scanConfig";
 import { usePortScan } from "./usePortScan";
 
 // Probes stay pending until the test settles them, so the state between batches can be observed.
@@ -12,7 +12,10 @@ function controlledProbes(services: Record<number, string>) {
     new Promise<FoundService | null>((resolve) => {
       probed.push(port);
       const version = services[port];
-      pending.push({ port, settle: () => resolve(version ? { url: `http://localhost:${port}`, version } : null) });
+      pending.push({
+        port,
+        settle: () => resolve(version ? { url: `http://localhost:${port}`, version } : null),
+      });
     });
   async function settleBatch() {
     await flushPromises();
@@ -24,12 +27,14 @@ function controlledProbes(services: Record<number, string>) {
   return { probe, probed, pending, settleBatch };
 }
 
-const t = (key: string, values?: Record<string, unknown>) => (values ? `${key} ${JSON.stringify(values)}` : key);
+const t = (key: string, values?: Record<string, unknown>) =>
+  values ? `${key} ${JSON.stringify(values)}` : key;
 
 function setup(config: ScanConfig, services: Record<number, string> = {}) {
+  saveScanConfig(config);
   const probes = controlledProbes(services);
   const showError = vi.fn();
-  const scan = usePortScan({ config: () => config, probe: probes.probe, t, showError });
+  const scan = usePortScan({ probe: probes.probe, t, showError });
   return { scan, probes, showError };
 }
 
@@ -37,7 +42,10 @@ afterEach(() => vi.restoreAllMocks());
 
 describe("a scan over several batches", () => {
   it("lists services in port order, preselects the first and reports progress and the summary", async () => {
-    const { scan, probes } = setup({ startPort: 1, endPort: 250, timeout: 300 }, { 7: "2.0", 180: "2.1", 240: "1.9" });
+    const { scan, probes } = setup(
+      { startPort: 1, endPort: 250, timeout: 300 },
+      { 7: "2.0", 180: "2.1", 240: "1.9" },
+    );
     const done = scan.startPortScan();
     expect(scan.showScanProgress.value).toBe(true);
     expect(scan.scanInfo.value).toBe("login.scanningPorts");
@@ -70,7 +78,13 @@ describe("a scan over several batches", () => {
   });
 
   it.each([
-    ["one service", { startPort: 8080, endPort: 8080, timeout: 300 }, { 8080: "1.0" }, "login.oneServiceFound", 100],
+    [
+      "one service",
+      { startPort: 8080, endPort: 8080, timeout: 300 },
+      { 8080: "1.0" },
+      "login.oneServiceFound",
+      100,
+    ],
     ["no service", { startPort: 10, endPort: 20, timeout: 300 }, {}, "login.noServicesFound", 100],
     ["an empty range", { startPort: 20, endPort: 10, timeout: 300 }, {}, "login.noServicesFound", 0],
   ])("summarises %s", async (_name, config, services, summary, progress) => {
@@ -92,7 +106,8 @@ describe("a scan over several batches", () => {
       return port === 3 ? { url: "http://localhost:3", version: "1" } : null;
     };
     const showError = vi.fn();
-    const scan = usePortScan({ config: () => ({ startPort: 1, endPort: 200, timeout: 300 }), probe, t, showError });
+    saveScanConfig({ startPort: 1, endPort: 200, timeout: 300 });
+    const scan = usePortScan({ probe, t, showError });
     await scan.startPortScan();
     expect(showError).toHaveBeenCalledWith("login.scanError");
     expect(log).toHaveBeenCalledWith("Port scan error:", expect.any(Error));
@@ -214,7 +229,10 @@ describe("one scan never writes into another", () => {
     await second;
     // Ports 1..100 once by each scan, 101..200 only by the second.
     expect(probes.probed).toHaveLength(300);
-    expect(scan.foundPorts.value.map((found) => found.url)).toEqual(["http://localhost:5", "http://localhost:150"]);
+    expect(scan.foundPorts.value.map((found) => found.url)).toEqual([
+      "http://localhost:5",
+      "http://localhost:150",
+    ]);
     expect(scan.scanInfo.value).toBe('login.multipleServicesFound {"count":2}');
   });
 
@@ -241,14 +259,19 @@ describe("one scan never writes into another", () => {
     expect(scan.scanStatus.value).toBe("scanning");
   });
 
-  it("uses the settings of the moment a scan starts", async () => {
-    const live = { startPort: 1, endPort: 1, timeout: 300 };
+  it("uses the settings of the moment a scan starts and saves every edit at once", async () => {
+    saveScanConfig({ startPort: 1, endPort: 1, timeout: 300 });
     const probe = vi.fn(async () => null);
-    const scan = usePortScan({ config: () => live, probe, t, showError: vi.fn() });
+    const scan = usePortScan({ probe, t, showError: vi.fn() });
     const done = scan.startPortScan();
-    live.endPort = 500;
-    live.timeout = 50;
+    scan.scanConfig.endPort = 500;
+    scan.scanConfig.timeout = 50;
     await done;
     expect(probe.mock.calls).toEqual([[1, 300]]);
+    expect(JSON.parse(localStorage.getItem(SCAN_CONFIG_KEY)!)).toEqual({
+      startPort: 1,
+      endPort: 500,
+      timeout: 50,
+    });
   });
 });

@@ -1,10 +1,10 @@
 // State and operations of the port-scan dialog. Each scan is a run of its own: closing the dialog
 // or starting anew retires the running one, and a retired run writes nothing any more.
 
-import { computed, ref } from "vue";
+import { computed, reactive, ref, watch } from "vue";
 import { portBatches, portCount } from "./portBatches";
 import type { FoundService } from "./probePort";
-import type { ScanConfig } from "./scanConfig";
+import { loadScanConfig, saveScanConfig, type ScanConfig } from "./scanConfig";
 
 export const SCAN_STATUS = {
   IDLE: "idle",
@@ -19,11 +19,11 @@ export type ScanStatus = (typeof SCAN_STATUS)[keyof typeof SCAN_STATUS];
 type Translate = (key: string, values?: Record<string, unknown>) => string;
 
 export interface PortScanDeps {
-  /** Read when a scan starts; later edits apply to the next scan. */
-  config: () => ScanConfig;
   probe: (port: number, timeoutMs: number) => Promise<FoundService | null>;
   t: Translate;
   showError: (text: string) => void;
+  /** Where `scan_config` lives; the page's local storage by default. */
+  storage?: Storage;
 }
 
 interface ScanRun {
@@ -35,6 +35,11 @@ interface ScanRun {
 }
 
 export function usePortScan(deps: PortScanDeps) {
+  const storage = deps.storage ?? localStorage;
+  // Edited in the dialog and saved at once; a scan reads it when it starts.
+  const scanConfig = reactive<ScanConfig>(loadScanConfig(storage));
+  watch(scanConfig, () => saveScanConfig(scanConfig, storage), { deep: true });
+
   const scanStatus = ref<ScanStatus>(SCAN_STATUS.IDLE);
   const foundPorts = ref<FoundService[]>([]);
   const selectedPort = ref("");
@@ -102,7 +107,7 @@ export function usePortScan(deps: PortScanDeps) {
     retire(current);
     const run: ScanRun = { paused: false, cancelled: false, firstFound: false, wake: null };
     current = run;
-    const config = { ...deps.config() };
+    const config = { ...scanConfig };
     scanStatus.value = SCAN_STATUS.SCANNING;
     showScanProgress.value = true;
     scanProgress.value = 0;
@@ -164,6 +169,7 @@ export function usePortScan(deps: PortScanDeps) {
   }
 
   return {
+    scanConfig,
     scanStatus,
     foundPorts,
     selectedPort,
