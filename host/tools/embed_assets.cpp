@@ -22,6 +22,7 @@ namespace {
 struct Entry {
   std::string key;
   std::vector<unsigned char> compressed;
+  std::size_t original_size = 0;
 };
 
 std::vector<unsigned char> read_file(const fs::path& path) {
@@ -60,7 +61,9 @@ void compress_all(const std::vector<fs::path>& paths, std::vector<Entry>& entrie
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < paths.size(); i = next++) {
-      entries[i].compressed = compress(read_file(paths[i]));
+      const std::vector<unsigned char> raw = read_file(paths[i]);
+      entries[i].original_size = raw.size();
+      entries[i].compressed = compress(raw);
     }
   };
   std::vector<std::jthread> workers;
@@ -84,8 +87,8 @@ void write_table(std::ostream& out, const std::vector<Entry>& entries) {
   }
   out << "const EmbeddedAsset table[] = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    out << "    {" << literal(entries[i].key) << ", asset_" << i << ", sizeof asset_" << i
-        << "},\n";
+    out << "    {" << literal(entries[i].key) << ", asset_" << i << ", sizeof asset_" << i << ", "
+        << entries[i].original_size << "},\n";
   }
   out << "};\n}  // namespace\n\n"
          "std::span<const EmbeddedAsset> embedded_assets() { return table; }\n\n"

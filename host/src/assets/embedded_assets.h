@@ -11,6 +11,7 @@ struct EmbeddedAsset {
   std::string_view key;
   const unsigned char* compressed;
   std::size_t compressed_size;
+  std::size_t original_size;
 };
 
 // All entries, sorted by key (byte order), keys unique.
