@@ -1,5 +1,6 @@
 #include "config/json_cursor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +30,8 @@ bool is_digit(std::optional<unsigned char> c) { return c && *c >= '0' && *c <= '
 const std::array<double, 309>& powers_of_ten() {
   static const std::array<double, 309> table = [] {
     std::array<double, 309> powers{};
-    for (int i = 0; i < 309; ++i) powers[i] = std::strtod(("1e" + std::to_string(i)).c_str(), nullptr);
+    for (int i = 0; i < 309; ++i)
+      powers[i] = std::strtod(("1e" + std::to_string(i)).c_str(), nullptr);
     return powers;
   }();
   return table;
@@ -139,16 +141,35 @@ void Cursor::read_escape(std::string& out) {
   auto c = next();
   if (!c) throw failure("EOF while parsing a string");
   switch (*c) {
-    case '"': out += '"'; break;
-    case '\\': out += '\\'; break;
-    case '/': out += '/'; break;
-    case 'b': out += '\b'; break;
-    case 'f': out += '\f'; break;
-    case 'n': out += '\n'; break;
-    case 'r': out += '\r'; break;
-    case 't': out += '\t'; break;
-    case 'u': read_unicode_escape(out); break;
-    default: throw failure("invalid escape");
+    case '"':
+      out += '"';
+      break;
+    case '\\':
+      out += '\\';
+      break;
+    case '/':
+      out += '/';
+      break;
+    case 'b':
+      out += '\b';
+      break;
+    case 'f':
+      out += '\f';
+      break;
+    case 'n':
+      out += '\n';
+      break;
+    case 'r':
+      out += '\r';
+      break;
+    case 't':
+      out += '\t';
+      break;
+    case 'u':
+      read_unicode_escape(out);
+      break;
+    default:
+      throw failure("invalid escape");
   }
 }
 
@@ -173,10 +194,21 @@ void Cursor::skip_escape() {
   auto c = next();
   if (!c) throw failure("EOF while parsing a string");
   switch (*c) {
-    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': return;
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+      return;
     // A skipped value is not decoded, so surrogate pairing is not checked.
-    case 'u': read_hex_escape(); return;
-    default: throw failure("invalid escape");
+    case 'u':
+      read_hex_escape();
+      return;
+    default:
+      throw failure("invalid escape");
   }
 }
 
@@ -306,10 +338,10 @@ double Cursor::read_exponent(bool positive, std::uint64_t significand, int expon
     }
     value = value * 10 + digit;
   }
-  const long long total =
-      positive_exponent ? static_cast<long long>(exponent) + value : static_cast<long long>(exponent) - value;
-  const int clamped = static_cast<int>(std::clamp<long long>(
-      total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const long long total = positive_exponent ? static_cast<long long>(exponent) + value
+                                            : static_cast<long long>(exponent) - value;
+  const int clamped = static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
+                                                             std::numeric_limits<int>::max()));
   return scale(positive, significand, clamped);
 }
 
@@ -383,11 +415,26 @@ void Cursor::skip_value() {
     if (!c) throw failure_at_peek("EOF while parsing a value");
     bool opened = false;
     switch (*c) {
-      case 'n': eat(); expect_literal_rest("ull"); break;
-      case 't': eat(); expect_literal_rest("rue"); break;
-      case 'f': eat(); expect_literal_rest("alse"); break;
-      case '-': eat(); skip_number(); break;
-      case '"': eat(); skip_string(); break;
+      case 'n':
+        eat();
+        expect_literal_rest("ull");
+        break;
+      case 't':
+        eat();
+        expect_literal_rest("rue");
+        break;
+      case 'f':
+        eat();
+        expect_literal_rest("alse");
+        break;
+      case '-':
+        eat();
+        skip_number();
+        break;
+      case '"':
+        eat();
+        skip_string();
+        break;
       case '[':
       case '{':
         eat();
@@ -408,7 +455,9 @@ void Cursor::skip_value() {
     while (true) {
       auto d = skip_whitespace();
       const unsigned char frame = open.back();
-      if (!d) throw failure_at_peek(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object");
+      if (!d)
+        throw failure_at_peek(frame == '[' ? "EOF while parsing a list"
+                                           : "EOF while parsing an object");
       if (*d == ',' && after_value) {
         eat();
         break;
@@ -420,7 +469,8 @@ void Cursor::skip_value() {
         after_value = true;
         continue;
       }
-      if (after_value) throw failure_at_peek(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
+      if (after_value)
+        throw failure_at_peek(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`");
       break;
     }
     if (open.back() == '{') {
