@@ -1,0 +1,208 @@
+// Row icons from the servers' shells (/api/icons_vec), turned into blob URLs that image elements show.
+//
+// API:
+//   useRowIcons() -> { loadWindow(rows, baseUrl, { signal?, size? }) -> Promise<IconUrlMap | null>, clear() }
+//       What a view uses: one shown window of icons per view. Call loadWindow after the window's rows
+//       are shown (rows never wait for icons); it releases the previous window's URLs at once, and
+//       answers null (releasing its own) when a newer window was loaded meanwhile. Released on unmount.
+//   fetchIconUrlMap(rows, baseUrl, size = 32, { signal?, timeoutMs? }) -> Promise<IconUrlMap>
+//   loadRowIcons(rows, enabled, baseUrl, size = 32, options?) -> Promise<IconUrlMap | null>
+//       sets `icon` on every row (null without an icon, or when `enabled` is false: no request then)
+//   revokeIconUrls()                releases every icon URL of the page
+//   IconUrlMap.get(row) -> url | null    keyed by the row's server and path; .size; .release()
+//
+// One request per server of a window, with the run's signal and a time-out, so a slow or hanging
+// server costs only its own rows' icons. Only raster images become blob URLs.
+
+import { getCurrentInstance, onBeforeUnmount } from "vue";
+import { apiUrl, ENDPOINTS, requestInit, timeoutSignal } from "@/app/api";
+
+export const ICON_SIZE = 32;
+export const ICON_TIMEOUT_MS = 10000;
+
+/** Image subtypes that are plain pixels; anything else (SVG above all) could carry script or links. */
+const RASTER_FORMATS = new Set([
+  "png",
+  "jpeg",
+  "jpg",
+  "gif",
+  "bmp",
+  "webp",
+  "avif",
+  "x-icon",
+  "vnd.microsoft.icon",
+]);
+
+export interface IconRow {
+  full_path: string;
+  server_name: string;
+}
+
+const iconKey = (server: string, path: string) => `${server}\u0000${path}`;
+
+/** Every map whose URLs are still alive: the page-wide icon cache. */
+const liveMaps = new Set<IconUrlMap>();
+
+export class IconUrlMap {
+  private readonly urls = new Map<string, string>();
+
+  get size(): number {
+    return this.urls.size;
+  }
+
+  get(row: IconRow): string | null {
+    return this.urls.get(iconKey(row.server_name, row.full_path)) ?? null;
+  }
+
+  /** @internal Adopts one server's icons. */
+  add(server: string, icons: Map<string, string>): void {
+    for (const [path, url] of icons) {
+      const key = iconKey(server, path);
+      const previous = this.urls.get(key);
+      if (previous) URL.revokeObjectURL(previous);
+      this.urls.set(key, url);
+    }
+  }
+
+  release(): void {
+    for (const url of this.urls.values()) {
+      try {
+        URL.revokeObjectURL(url);
+      } catch {
+        // Releasing is best effort; a URL that cannot be revoked is gone with the page.
+      }
+    }
+    this.urls.clear();
+    liveMaps.delete(this);
+  }
+}
+
+interface IconReplyElement {
+  status?: string;
+  format?: string;
+  data?: string;
+}
+
+function base64ToBlob(data: string, type: string): Blob {
+  const binary = atob(data);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return new Blob([bytes], { type });
+}
+
+export interface IconFetchOptions {
+  signal?: AbortSignal;
+  timeoutMs?: number;
+}
+
+/** The icons of one server's rows: path -> blob URL; empty on any failure (which is logged). */
+export async function fetchServerIcons(
+  rows: readonly IconRow[],
+  baseUrl: string,
+  size: number = ICON_SIZE,
+  options: IconFetchOptions = {},
+): Promise<Map<string, string>> {
+  const icons = new Map<string, string>();
+  if (rows.length === 0) return icons;
+  const paths = [...new Set(rows.map((row) => row.full_path))];
+  const server = rows[0].server_name;
+  const timer = timeoutSignal(options.timeoutMs ?? ICON_TIMEOUT_MS, options.signal);
+  try {
+    const endpoint = ENDPOINTS.iconsVec;
+    const init = requestInit(endpoint, { body: { paths, size }, proxy: server, signal: timer.signal });
+    const response = await fetch(apiUrl(baseUrl, endpoint.path), init);
+    if (!response.ok) throw new Error(`Failed to fetch batch icons: ${response.status}`);
+    const reply = (await response.json()) as { icons?: unknown };
+    if (!Array.isArray(reply?.icons)) return icons;
+    reply.icons.forEach((element: IconReplyElement | null, i: number) => {
+      if (element?.status !== "success" || i >= paths.length) return;
+      const format = (element.format ?? "png").toLowerCase();
+      if (!RASTER_FORMATS.has(format)) return;
+      try {
+        icons.set(paths[i], URL.createObjectURL(base64ToBlob(element.data ?? "", `image/${format}`)));
+      } catch (error) {
+        console.error("Failed to convert base64 to blob:", error);
+      }
+    });
+  } catch (error) {
+    // A newer window or an unmount cancelled the request: nothing went wrong.
+    if (!options.signal?.aborted) console.error("Error fetching batch icons:", error);
+  } finally {
+    timer.dispose();
+  }
+  return icons;
+}
+
+export async function fetchIconUrlMap(
+  rows: readonly IconRow[],
+  baseUrl: string,
+  size: number = ICON_SIZE,
+  options: IconFetchOptions = {},
+): Promise<IconUrlMap> {
+  const map = new IconUrlMap();
+  if (rows.length === 0) return map;
+  const byServer = new Map<string, IconRow[]>();
+  for (const row of rows) {
+    const group = byServer.get(row.server_name) ?? [];
+    group.push(row);
+    byServer.set(row.server_name, group);
+  }
+  const results = await Promise.all(
+    [...byServer].map(
+      async ([server, group]) => [server, await fetchServerIcons(group, baseUrl, size, options)] as const,
+    ),
+  );
+  for (const [server, icons] of results) map.add(server, icons);
+  liveMaps.add(map);
+  return map;
+}
+
+export async function loadRowIcons(
+  rows: Array<IconRow & { icon?: string | null }>,
+  enabled: boolean,
+  baseUrl: string,
+  size: number = ICON_SIZE,
+  options: IconFetchOptions = {},
+): Promise<IconUrlMap | null> {
+  if (!enabled || rows.length === 0) {
+    for (const row of rows) row.icon = null;
+    return null;
+  }
+  const map = await fetchIconUrlMap(rows, baseUrl, size, options);
+  for (const row of rows) row.icon = map.get(row);
+  return map;
+}
+
+export function revokeIconUrls(): void {
+  for (const map of [...liveMaps]) map.release();
+}
+
+export function useRowIcons() {
+  let shown: IconUrlMap | null = null;
+  let generation = 0;
+
+  function clear(): void {
+    generation++;
+    shown?.release();
+    shown = null;
+  }
+
+  async function loadWindow(
+    rows: readonly IconRow[],
+    baseUrl: string,
+    options: IconFetchOptions & { size?: number } = {},
+  ): Promise<IconUrlMap | null> {
+    clear();
+    const mine = generation;
+    const map = await fetchIconUrlMap(rows, baseUrl, options.size ?? ICON_SIZE, options);
+    if (mine !== generation) {
+      map.release();
+      return null;
+    }
+    shown = map;
+    return map;
+  }
+
+  if (getCurrentInstance()) onBeforeUnmount(clear);
+  return { loadWindow, clear };
+}
