@@ -1,0 +1,225 @@
+// A stand-in for the Querrin server, for browser tests and benchmarks. Listens on 127.0.0.1 only.
+import {
+  createServer,
+  STATUS_CODES,
+  type IncomingMessage,
+  type Server,
+  type ServerResponse,
+} from "node:http";
+import type { Socket } from "node:net";
+import { applyCors } from "./cors";
+import { handleControl, CONTROL_PREFIX } from "./control";
+import { defaultCorpus } from "./corpus";
+import { endpointModules } from "./endpointLoader";
+import { RequestLog } from "./requestLog";
+import { Routes } from "./router";
+import { Scripts } from "./scripts";
+import type { Behaviour, EndpointContext, FakeReply, FakeRequest, FakeState } from "./types";
+
+export const DEFAULT_TOKEN = "fake-token-7f3a";
+export const DEFAULT_VERSION = "3.2.1";
+
+export interface FakeServerOptions {
+  /** 0 (default) picks a free port. */
+  port?: number;
+  version?: string;
+  tokens?: string[];
+  /** Origins given cross-origin permission; every origin when absent. */
+  allowedOrigins?: string[];
+}
+
+export interface FakeServer {
+  readonly port: number;
+  /** "http://127.0.0.1:<port>", no trailing "/": what the page stores as its base URL. */
+  readonly url: string;
+  readonly state: FakeState;
+  readonly log: RequestLog;
+  /** Scripts the next requests for `method` and `path` (exact decoded path, or a raw prefix ending in "*"). */
+  script(method: string, path: string, behaviour: Behaviour): void;
+  /** Drops every script and the log, and restores version and tokens. */
+  reset(): void;
+  close(): Promise<void>;
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function readBody(request: IncomingMessage): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const chunks: Buffer[] = [];
+    request.on("data", (chunk: Buffer) => chunks.push(chunk));
+    request.on("end", () => resolve(Buffer.concat(chunks).toString("utf8")));
+    request.on("error", reject);
+  });
+}
+
+function toFakeRequest(request: IncomingMessage, rawBody: string): FakeRequest {
+  const url = new URL(request.url ?? "/", "http://fake.invalid");
+  let path = url.pathname;
+  try {
+    path = decodeURIComponent(url.pathname);
+  } catch {
+    // A malformed escape stays as sent; the endpoint then simply finds nothing under it.
+  }
+  return {
+    method: request.method ?? "GET",
+    rawPath: url.pathname,
+    path,
+    query: url.searchParams,
+    headers: request.headers,
+    rawBody,
+    json: <T>() => JSON.parse(rawBody) as T,
+  };
+}
+
+function send(response: ServerResponse, reply: FakeReply): void {
+  const status = reply.status ?? 200;
+  let body: string | Uint8Array = "";
+  if (reply.bytes !== undefined) body = reply.bytes;
+  else if (reply.text !== undefined) body = reply.text;
+  else if (reply.json !== undefined) {
+    body = JSON.stringify(reply.json);
+    response.setHeader("Content-Type", "application/json");
+  }
+  for (const [name, value] of Object.entries(reply.headers ?? {})) response.setHeader(name, value);
+  response.writeHead(status, STATUS_CODES[status] ?? "Unknown");
+  response.end(body);
+}
+
+function scriptedReply(behaviour: Behaviour): FakeReply {
+  const { status = 200, body, headers } = behaviour;
+  if (body === undefined) return { status, headers, json: { message: STATUS_CODES[status] ?? "" } };
+  return typeof body === "string" ? { status, headers, text: body } : { status, headers, json: body };
+}
+
+export async function startFakeServer(options: FakeServerOptions = {}): Promise<FakeServer> {
+  const routes = new Routes();
+  for (const register of await endpointModules()) register(routes);
+
+  const initialVersion = options.version ?? DEFAULT_VERSION;
+  const initialTokens = options.tokens ?? [DEFAULT_TOKEN];
+  const origins = options.allowedOrigins ? new Set(options.allowedOrigins) : undefined;
+  const state: FakeState = {
+    version: initialVersion,
+    tokens: new Set(initialTokens),
+    corpus: defaultCorpus(),
+    extra: new Map(),
+  };
+  const log = new RequestLog();
+  const scripts = new Scripts();
+  const context: EndpointContext = {
+    state,
+    authorized: (request) => state.tokens.has(String(request.headers.authorization ?? "")),
+  };
+  const sockets = new Set<Socket>();
+
+  async function answer(
+    request: IncomingMessage,
+    response: ServerResponse,
+    fake: FakeRequest,
+  ): Promise<void> {
+    const behaviour = scripts.take(fake.method, fake.path, fake.rawPath);
+    if (behaviour?.delayMs) await sleep(behaviour.delayMs);
+    switch (behaviour?.mode) {
+      case "hang":
+        return;
+      case "drop":
+        request.socket.destroy();
+        return;
+      case "stall": {
+        const body =
+          typeof behaviour.body === "string" ? behaviour.body : JSON.stringify(behaviour.body ?? {});
+        response.writeHead(behaviour.status ?? 200, { "Content-Type": "application/json" });
+        response.write(body.slice(0, Math.max(1, Math.floor(body.length / 2))));
+        return;
+      }
+    }
+    if (behaviour && (behaviour.status !== undefined || behaviour.body !== undefined)) {
+      return send(response, scriptedReply(behaviour));
+    }
+    const handler = routes.find(fake.method, fake.path, fake.rawPath);
+    if (!handler) {
+      const status = routes.knows(fake.path, fake.rawPath) ? 405 : 404;
+      return send(response, { status, json: { message: STATUS_CODES[status] } });
+    }
+    try {
+      send(response, await handler(fake, context));
+    } catch (error) {
+      send(response, { status: 500, json: { message: String(error) } });
+    }
+  }
+
+  const server: Server = createServer((request, response) => {
+    void (async () => {
+      const rawBody = await readBody(request);
+      const fake = toFakeRequest(request, rawBody);
+      if (fake.rawPath.startsWith(CONTROL_PREFIX)) return handleControl(fakeServer, fake, response);
+      log.add({
+        method: fake.method,
+        rawPath: fake.rawPath,
+        path: fake.path,
+        search: (request.url ?? "").split("?").slice(1).join("?"),
+        query: [...fake.query],
+        headers: request.headers,
+        rawBody,
+      });
+      applyCors(request, response, origins);
+      if (fake.method === "OPTIONS") {
+        response.writeHead(204, STATUS_CODES[204]);
+        response.end();
+        return;
+      }
+      await answer(request, response, fake);
+    })();
+  });
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
+  });
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(options.port ?? 0, "127.0.0.1", () => resolve());
+  });
+  const address = server.address();
+  const port = typeof address === "object" && address ? address.port : 0;
+
+  const fakeServer: FakeServer = {
+    port,
+    url: `http://127.0.0.1:${port}`,
+    state,
+    log,
+    script: (method, path, behaviour) => scripts.set(method, path, behaviour),
+    reset() {
+      scripts.clear();
+      log.clear();
+      state.version = initialVersion;
+      state.tokens = new Set(initialTokens);
+      state.extra.clear();
+    },
+    close: () =>
+      new Promise<void>((resolve) => {
+        // Hung and stalled replies keep their sockets open; end them so closing never waits.
+        for (const socket of sockets) socket.destroy();
+        server.close(() => resolve());
+      }),
+  };
+  return fakeServer;
+}
+
+/** Starts `count` servers on neighbouring ports (base, base + 1, ...), as a local port scan meets them. */
+export async function startFakeServersOnNeighbouringPorts(
+  count: number,
+  options: Omit<FakeServerOptions, "port"> = {},
+): Promise<FakeServer[]> {
+  for (let attempt = 0; attempt < 20; attempt++) {
+    const base = 20000 + Math.floor(Math.random() * 40000);
+    const started: FakeServer[] = [];
+    try {
+      for (let i = 0; i < count; i++) started.push(await startFakeServer({ ...options, port: base + i }));
+      return started;
+    } catch (error) {
+      await Promise.all(started.map((s) => s.close()));
+      if ((error as NodeJS.ErrnoException).code !== "EADDRINUSE") throw error;
+    }
+  }
+  throw new Error(`no ${count} neighbouring free ports found`);
+}
