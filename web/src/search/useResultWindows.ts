@@ -1,0 +1,385 @@
+// Result windows of the file search: every form change starts a search, and
+// exactly one window of `pageSize` hits is fetched and shown at a time.
+// Pages, the wheel (3 hits a notch) and the position bar move the window;
+// each move fetches through one single-flight runner, and a reply is shown
+// only if no newer search has started or waits by the time it arrives.
+
+import { computed, nextTick, onBeforeUnmount, ref, shallowRef, watch, type Ref } from "vue";
+import { pageWindow, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
+import { isAbortError, useSingleFlightSearch } from "@/shared/searchRunner";
+import {
+  maxStartPosition,
+  pageFromStart,
+  scrollTopFromStart,
+  startFromScrollTop,
+  virtualContentHeight as contentHeightFor,
+  wheelMove,
+  windowAt,
+} from "./resultWindow";
+import { FORM_PREF_KEYS, type SearchForm } from "./searchForm";
+import { rowIndexInWindow } from "./selection";
+import { formToSearchRequest, type SearchRequest } from "./searchRequest";
+
+export interface ShownRow extends ResultRow {
+  /** Object URL of the row's icon, or null. Client only. */
+  icon: string | null;
+}
+
+export interface IconLookup {
+  get(row: ResultRow): string | null;
+}
+
+export interface HistoryScheduler {
+  scheduleAdd: (text: string, params: Record<string, unknown>, count: number) => void;
+  cancelScheduledAdd: () => void;
+}
+
+export interface ResultWindowOptions {
+  form: Ref<SearchForm>;
+  advancedExpression: Ref<boolean>;
+  pageSize: Ref<number>;
+  /** Sort state of the table header, shared with the view. */
+  tableSortBy: Ref<string>;
+  tableSortOrder: Ref<"ascending" | "descending">;
+  search: (request: SearchRequest, signal: AbortSignal) => Promise<SearchResponse>;
+  history: HistoryScheduler;
+  /** Icons of one shown window; null when a newer window took over meanwhile. */
+  loadWindowIcons: (rows: readonly ResultRow[]) => Promise<IconLookup | null>;
+  revokeIconUrls: () => void;
+  showError: (message: string) => void;
+  /** Message of the catalogue for a failure without a text of its own. */
+  searchFailedText: () => string;
+  /** Scrolls the position bar; its scroll event follows like one from the user. */
+  scrollBarTo: (top: number) => void;
+  /** Marks a shown row as the table's current row (null: none). */
+  setCurrentRow: (row: ShownRow | null) => void;
+  storage?: Pick<Storage, "setItem">;
+}
+
+type WindowArgs = Partial<HitWindow>;
+
+export function useResultWindows(options: ResultWindowOptions) {
+  const { form, pageSize } = options;
+  const storage = options.storage ?? localStorage;
+
+  const searchResults = shallowRef<ShownRow[]>([]);
+  const totalResults = ref(0);
+  const currentPage = ref(1);
+  const currentStartPosition = ref(0);
+  const loading = ref(false);
+  const scrollbarHeight = ref(400);
+  const scrollbarTopOffset = ref(0);
+  const pendingSearch = ref(false);
+  const globalSelectedIndex = ref(-1);
+  const selectedRowIndex = ref(-1);
+  let lastSearchId = 0;
+
+  const maxStartPositionForWheel = computed(() => maxStartPosition(totalResults.value, pageSize.value));
+  const virtualContentHeight = computed(() =>
+    contentHeightFor(totalResults.value, maxStartPositionForWheel.value, scrollbarHeight.value),
+  );
+  const showPositionBar = computed(() => totalResults.value > pageSize.value);
+
+  const calculateScrollTopFromStart = (start: number) =>
+    scrollTopFromStart(
+      start,
+      maxStartPositionForWheel.value,
+      virtualContentHeight.value,
+      scrollbarHeight.value,
+    );
+  const calculateStartFromScrollTop = (top: number) =>
+    startFromScrollTop(
+      top,
+      maxStartPositionForWheel.value,
+      virtualContentHeight.value,
+      scrollbarHeight.value,
+    );
+  const updatePageFromStart = (start: number) => {
+    currentPage.value = pageFromStart(start, pageSize.value);
+  };
+
+  // Where the view last put the bar itself. Beyond the capped content height
+  // a position stands for many starts, so the browser's rounded scrollTop
+  // would not map back to the start it came from; its own echo keeps the start.
+  let lastBarMove: { top: number; start: number } | null = null;
+  function moveBarToStart(start: number): void {
+    const top = calculateScrollTopFromStart(start);
+    lastBarMove = { top, start };
+    options.scrollBarTo(top);
+  }
+
+  const runner = useSingleFlightSearch<WindowArgs>(
+    (signal, args) => handleSearchWithStartEnd(args?.start, args?.end, signal),
+    { pendingSearchRef: pendingSearch },
+  );
+  const triggerSearch = (window: HitWindow) => runner.triggerSearch(window);
+
+  function handleSearch(): void {
+    globalSelectedIndex.value = -1;
+    selectedRowIndex.value = -1;
+    runner.triggerSearch();
+  }
+
+  function updateSelectionFromGlobalIndex(): void {
+    selectedRowIndex.value = rowIndexInWindow(
+      globalSelectedIndex.value,
+      totalResults.value,
+      currentStartPosition.value,
+      pageSize.value,
+    );
+    options.setCurrentRow(searchResults.value[selectedRowIndex.value] ?? null);
+  }
+
+  function historyParams(f: SearchForm): Record<string, unknown> {
+    return {
+      mode: f.mode,
+      search_by: f.search_by,
+      case_sensitive: f.case_sensitive,
+      sort_by: f.sort_by,
+      sort_asc: f.sort_asc,
+      content_plugin: [...(f.content_plugin ?? [])],
+      kind: f.kind,
+      path: f.path,
+      path_mode: f.path_mode,
+      wildcard_options: [...(f.wildcard_options ?? [])],
+    };
+  }
+
+  let shownWindowId = 0;
+  /** Icons follow the rows they belong to and never hold them back. */
+  async function attachIcons(rows: ShownRow[]): Promise<void> {
+    const windowId = shownWindowId;
+    const icons = await options.loadWindowIcons(rows);
+    if (!icons || windowId !== shownWindowId || !form.value.load_icons) return;
+    searchResults.value = rows.map((row) => ({ ...row, icon: icons.get(row) }));
+  }
+
+  /** The icon switch: fetch icons for the shown rows, or drop them. */
+  function setRowIcons(enabled: boolean): void {
+    const rows = searchResults.value;
+    if (rows.length === 0) return;
+    if (enabled) void attachIcons(rows);
+    else searchResults.value = rows.map((row) => ({ ...row, icon: null }));
+  }
+
+  async function handleSearchWithStartEnd(
+    start: number | undefined,
+    end: number | undefined,
+    signal: AbortSignal,
+  ): Promise<void> {
+    const searchId = ++lastSearchId;
+    if (!form.value.search_content) {
+      searchResults.value = [];
+      totalResults.value = 0;
+      return;
+    }
+    loading.value = true;
+    try {
+      const first = start ?? pageWindow(currentPage.value, pageSize.value).start;
+      const last = end ?? first + pageSize.value - 1;
+      const request = formToSearchRequest(form.value, first, last, {
+        advancedExpression: options.advancedExpression.value,
+      });
+      const reply = await options.search(request, signal);
+      // Checked when the rows are about to be shown: a newer search, a
+      // cleared box or a Reset has moved on, and old rows must not return.
+      if (searchId !== lastSearchId || pendingSearch.value) return;
+      totalResults.value = reply.total;
+      if ((start === undefined || start === 0) && reply.total > 0 && form.value.search_content) {
+        options.history.cancelScheduledAdd();
+        options.history.scheduleAdd(form.value.search_content, historyParams(form.value), reply.total);
+      }
+      const rows: ShownRow[] = (reply.data ?? []).map((row) => ({ ...row, icon: null }));
+      shownWindowId++;
+      searchResults.value = rows;
+      updateSelectionFromGlobalIndex();
+      void nextTick(() => {
+        const index = selectedRowIndex.value;
+        if (index >= 0 && index < searchResults.value.length)
+          options.setCurrentRow(searchResults.value[index]);
+      });
+      if (form.value.load_icons) void attachIcons(rows);
+    } catch (error) {
+      if (isAbortError(error)) return;
+      const message = error instanceof Error && error.message ? error.message : options.searchFailedText();
+      options.showError(message);
+    } finally {
+      if (searchId === lastSearchId && !pendingSearch.value) loading.value = false;
+    }
+  }
+
+  // Any change of the form, a whole replacement included, starts a new search at once.
+  watch(
+    form,
+    () => {
+      storage.setItem(FORM_PREF_KEYS.kind, String(form.value.kind));
+      if (form.value.search_content) {
+        currentPage.value = 1;
+        handleSearch();
+      } else {
+        searchResults.value = [];
+        totalResults.value = 0;
+        lastSearchId++;
+        loading.value = false;
+      }
+    },
+    { deep: true },
+  );
+
+  function handlePageChange(page: number): void {
+    currentPage.value = page;
+    handleSearch();
+  }
+
+  // Position bar: a burst of scroll events fetches at most every 100 ms, and
+  // once more for the final position a second after the last event.
+  let isDraggingScrollbar = false;
+  let lastDragPosition = -1;
+  let dragIntervalTimer: ReturnType<typeof setInterval> | null = null;
+  let dragRequestTimer: ReturnType<typeof setTimeout> | null = null;
+  let wheelDebounceTimer: ReturnType<typeof setTimeout> | null = null;
+  const flags = { ignoreNextScrollbarEvent: false, ignoreCurrentPageWatch: false };
+
+  function endDragBurst(): void {
+    isDraggingScrollbar = false;
+    if (dragIntervalTimer !== null) clearInterval(dragIntervalTimer);
+    dragIntervalTimer = null;
+  }
+
+  function handleScrollbarScroll({ scrollTop }: { scrollTop: number }): void {
+    if (flags.ignoreNextScrollbarEvent) {
+      flags.ignoreNextScrollbarEvent = false;
+      return;
+    }
+    const echo = lastBarMove !== null && Math.abs(scrollTop - lastBarMove.top) <= 1;
+    const s = echo ? lastBarMove!.start : calculateStartFromScrollTop(scrollTop);
+    lastBarMove = null;
+    currentStartPosition.value = s;
+    updatePageFromStart(s);
+    if (!isDraggingScrollbar) {
+      isDraggingScrollbar = true;
+      dragIntervalTimer = setInterval(() => {
+        if (currentStartPosition.value !== lastDragPosition) {
+          lastDragPosition = currentStartPosition.value;
+          triggerSearch(windowAt(lastDragPosition, pageSize.value));
+        }
+      }, 100);
+    }
+    if (dragRequestTimer !== null) clearTimeout(dragRequestTimer);
+    dragRequestTimer = setTimeout(() => {
+      dragRequestTimer = null;
+      if (!isDraggingScrollbar) return;
+      endDragBurst();
+      if (s !== lastDragPosition) {
+        lastDragPosition = s;
+        triggerSearch(windowAt(s, pageSize.value));
+      }
+    }, 1000);
+  }
+
+  function handleTableWheel(event: WheelEvent): void {
+    const a = currentStartPosition.value;
+    const move = wheelMove(event.deltaY, a, totalResults.value, pageSize.value);
+    if (!move.consume) return;
+    event.preventDefault();
+    const n = move.next;
+    if (n === a) return;
+    currentStartPosition.value = n;
+    if (showPositionBar.value) moveBarToStart(n);
+    if (wheelDebounceTimer !== null) clearTimeout(wheelDebounceTimer);
+    wheelDebounceTimer = setTimeout(() => {
+      wheelDebounceTimer = null;
+      triggerSearch(windowAt(n, pageSize.value));
+      updatePageFromStart(n);
+    }, 100);
+  }
+
+  // Whole pages start at multiples of the page size: a page change from
+  // anywhere snaps the window to its first hit, except while a wheel step waits.
+  watch(currentPage, () => {
+    if (flags.ignoreCurrentPageWatch) {
+      flags.ignoreCurrentPageWatch = false;
+      return;
+    }
+    const s = (currentPage.value - 1) * pageSize.value;
+    if (s !== currentStartPosition.value && wheelDebounceTimer === null) {
+      currentStartPosition.value = s;
+      if (s <= maxStartPositionForWheel.value) void nextTick(() => moveBarToStart(s));
+    }
+  });
+
+  watch(totalResults, () => {
+    const s = (currentPage.value - 1) * pageSize.value;
+    currentStartPosition.value = s;
+    void nextTick(() => {
+      if (showPositionBar.value) moveBarToStart(Math.min(s, maxStartPositionForWheel.value));
+    });
+  });
+
+  const SORTABLE = new Set(["name", "ext", "full_path", "size", "modified"]);
+  /** Header sort; returns true when the header must be set back to ascending (a cleared sort). */
+  function handleSortChange({ prop, order }: { prop: string; order: string | null }): boolean {
+    if (!SORTABLE.has(prop)) return false;
+    const direction = order === "descending" ? "descending" : "ascending";
+    form.value.sort_by = prop as SearchForm["sort_by"];
+    options.tableSortBy.value = prop;
+    storage.setItem(FORM_PREF_KEYS.sortBy, prop);
+    form.value.sort_asc = direction === "ascending";
+    options.tableSortOrder.value = direction;
+    storage.setItem(FORM_PREF_KEYS.sortAsc, String(direction === "ascending"));
+    return order === null;
+  }
+
+  /** Empties the shown window, as Reset does. */
+  function clearResults(): void {
+    lastSearchId++;
+    shownWindowId++;
+    searchResults.value = [];
+    totalResults.value = 0;
+    currentPage.value = 1;
+    globalSelectedIndex.value = -1;
+    selectedRowIndex.value = -1;
+  }
+
+  function dispose(): void {
+    if (dragRequestTimer !== null) clearTimeout(dragRequestTimer);
+    if (wheelDebounceTimer !== null) clearTimeout(wheelDebounceTimer);
+    dragRequestTimer = wheelDebounceTimer = null;
+    endDragBurst();
+    runner.cancelSearch();
+    options.revokeIconUrls();
+  }
+  onBeforeUnmount(dispose);
+
+  return {
+    searchResults,
+    totalResults,
+    currentPage,
+    currentStartPosition,
+    maxStartPositionForWheel,
+    virtualContentHeight,
+    showPositionBar,
+    loading,
+    scrollbarHeight,
+    scrollbarTopOffset,
+    pendingSearch,
+    globalSelectedIndex,
+    selectedRowIndex,
+    flags,
+    handleSearch,
+    handleSearchWithStartEnd,
+    triggerSearch,
+    handlePageChange,
+    handleTableWheel,
+    handleScrollbarScroll,
+    handleSortChange,
+    calculateStartFromScrollTop,
+    calculateScrollTopFromStart,
+    updatePageFromStart,
+    updateSelectionFromGlobalIndex,
+    moveBarToStart,
+    clearResults,
+    setRowIcons,
+    isSearching: runner.isSearching,
+  };
+}
