@@ -18,8 +18,10 @@ function view({ total = 25, pageSize = 10, start = 0, bar = false, pageSelection
     currentPage: ref(Math.floor(start / pageSize) + 1),
     currentStartPosition: ref(start),
     pageSelection: ref(pageSelection),
-    ignoreCurrentPageWatch: ref(false),
-    ignoreNextScrollbarEvent: ref(false),
+    globalSelectedIndex: ref(-1),
+    selectedRowIndex: ref(-1),
+    flags: { ignoreCurrentPageWatch: false, ignoreNextScrollbarEvent: false },
+    showPositionBar: ref(bar),
   };
   const highlighted: (number | null)[] = [];
   const fetched: HitWindow[] = [];
@@ -27,7 +29,7 @@ function view({ total = 25, pageSize = 10, start = 0, bar = false, pageSelection
   const selection = useResultSelection<Row>({
     ...state,
     setCurrentRow: (row) => highlighted.push(row?.hit ?? null),
-    positionBar: { exists: () => bar, moveTo: (s) => barMoves.push(s) },
+    moveBarToStart: (s) => barMoves.push(s),
     triggerSearch: (w) => fetched.push(w),
   });
   /** The reply for the current window arrives. */
@@ -88,7 +90,7 @@ describe("useResultSelection", () => {
     v.selection.moveSelection("down");
     expect(v.barMoves).toEqual([1]);
     expect(v.fetched).toEqual([]);
-    expect(v.state.ignoreNextScrollbarEvent.value).toBe(false);
+    expect(v.state.flags.ignoreNextScrollbarEvent).toBe(false);
   });
 
   it.each([
@@ -102,9 +104,9 @@ describe("useResultSelection", () => {
       v.selection.moveSelection(dir);
       expect(v.fetched).toEqual([win]);
       expect(v.barMoves).toEqual([win.start]);
-      expect(v.state.ignoreNextScrollbarEvent.value).toBe(true);
+      expect(v.state.flags.ignoreNextScrollbarEvent).toBe(true);
       expect(v.state.currentPage.value).toBe(page);
-      expect(v.state.ignoreCurrentPageWatch.value).toBe(true);
+      expect(v.state.flags.ignoreCurrentPageWatch).toBe(true);
       v.reply();
       expect(v.selection.selectedRow.value).toEqual({ hit: selected });
     },
@@ -115,8 +117,8 @@ describe("useResultSelection", () => {
     v.select(0);
     v.selection.moveSelection("up");
     expect(v.fetched).toEqual([{ start: 0, end: 3 }]);
-    expect(v.state.ignoreCurrentPageWatch.value).toBe(false);
-    expect(v.state.ignoreNextScrollbarEvent.value).toBe(false);
+    expect(v.state.flags.ignoreCurrentPageWatch).toBe(false);
+    expect(v.state.flags.ignoreNextScrollbarEvent).toBe(false);
   });
 
   it("stays within the shown rows with page selection", () => {

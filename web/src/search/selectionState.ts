@@ -3,7 +3,6 @@
 // move the table, the position bar and the fetch; everything else happens here.
 //
 // API: useResultSelection(options) -> {
-//   globalSelectedIndex, selectedRowIndex   Ref<number>, -1 = none
 //   selectedRow                             ComputedRef<Row | null>: the usable selection's row
 //   updateSelectionFromGlobalIndex()        re-place the selection after the rows changed
 //   handleCurrentChange(row)                the table's current-row change (mouse or view)
@@ -11,7 +10,7 @@
 //   moveSelection("up" | "down")            one arrow-key step
 // }
 
-import { computed, ref, type Ref } from "vue";
+import { computed, type Ref } from "vue";
 import { pageFromStart, windowAt, type HitWindow } from "./resultWindow";
 import {
   isSelectionUsable,
@@ -21,36 +20,39 @@ import {
   type StepDirection,
 } from "./selection";
 
-export interface PositionBar {
-  /** The bar is shown (there are more hits than one window). */
-  exists(): boolean;
-  /** Scrolls the bar to the position of a window start; its scroll event fetches that window. */
-  moveTo(start: number): void;
+/** Flags of the result windows that tell their watchers to skip a change the selection made itself. */
+export interface WindowFlags {
+  /** The next page-number change is exempt from the page rule (it would move the window). */
+  ignoreCurrentPageWatch: boolean;
+  /** The next position-bar event was caused by the view and fetches nothing. */
+  ignoreNextScrollbarEvent: boolean;
 }
 
+/** The window state and calls of the result windows (named as `useResultWindows` returns them). */
 export interface ResultSelectionOptions<Row> {
   searchResults: Ref<Row[]>;
   totalResults: Ref<number>;
   pageSize: Ref<number>;
   currentPage: Ref<number>;
   currentStartPosition: Ref<number>;
-  /** Arrow keys move only within the shown rows. */
-  pageSelection: Ref<boolean>;
-  /** The next page-number change is exempt from the page rule (it would move the window). */
-  ignoreCurrentPageWatch: Ref<boolean>;
-  /** The next position-bar event was caused by the view and fetches nothing. */
-  ignoreNextScrollbarEvent: Ref<boolean>;
-  /** Highlights a row as the table's current row; null removes the highlight. */
-  setCurrentRow(row: Row | null): void;
-  positionBar: PositionBar;
+  globalSelectedIndex: Ref<number>;
+  selectedRowIndex: Ref<number>;
+  flags: WindowFlags;
+  /** The position bar is shown (more hits than one window). */
+  showPositionBar: Ref<boolean>;
+  /** Scrolls the position bar to a window start; its scroll event then fetches that window. */
+  moveBarToStart(start: number): void;
   /** Fetches an explicit window through the view's single-flight runner. */
   triggerSearch(window: HitWindow): void;
+  /** Arrow keys move only within the shown rows. */
+  pageSelection: Ref<boolean>;
+  /** Highlights a row as the table's current row; null removes the highlight. */
+  setCurrentRow(row: Row | null): void;
 }
 
 export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
   const { searchResults, totalResults, pageSize, currentPage, currentStartPosition } = options;
-  const globalSelectedIndex = ref(NO_SELECTION);
-  const selectedRowIndex = ref(NO_SELECTION);
+  const { globalSelectedIndex, selectedRowIndex, flags } = options;
 
   const selectedRow = computed<Row | null>(() => {
     const usable = isSelectionUsable({
@@ -115,7 +117,7 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
         selectedRowIndex.value = NO_SELECTION;
         currentStartPosition.value = step.start;
         currentPage.value = pageFromStart(step.start, pageSize.value);
-        if (options.positionBar.exists()) options.positionBar.moveTo(step.start);
+        if (options.showPositionBar.value) options.moveBarToStart(step.start);
         else options.triggerSearch(windowAt(step.start, pageSize.value));
         return;
       case "wrap": {
@@ -124,13 +126,13 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
         currentStartPosition.value = step.start;
         const page = pageFromStart(step.start, pageSize.value);
         if (page !== currentPage.value) {
-          options.ignoreCurrentPageWatch.value = true;
+          flags.ignoreCurrentPageWatch = true;
           currentPage.value = page;
         }
         options.triggerSearch({ start: step.start, end: step.end });
-        if (options.positionBar.exists()) {
-          options.ignoreNextScrollbarEvent.value = true;
-          options.positionBar.moveTo(step.start);
+        if (options.showPositionBar.value) {
+          flags.ignoreNextScrollbarEvent = true;
+          options.moveBarToStart(step.start);
         }
         return;
       }
