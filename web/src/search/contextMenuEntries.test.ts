@@ -2,7 +2,6 @@ import { describe, expect, it } from "vitest";
 import {
   buildContextMenuEntries,
   getMenuItemIndex,
-  isAppBundle,
   runContextMenuAction,
   type ContextMenuAction,
   type ContextMenuHandlers,
@@ -54,19 +53,6 @@ describe("getMenuItemIndex", () => {
     [BUNDLE, [0, -1, 1, 2, -1, -1, 3, 4, 5]],
   ])("maps menu positions of %j to keyboard indexes", (row, expected) => {
     expect(expected.map((_, position) => getMenuItemIndex(row, position))).toEqual(expected);
-  });
-});
-
-describe("isAppBundle", () => {
-  it.each([
-    ["/Applications/Mail.app", true],
-    ["/Applications/Mail.APP", false],
-    ["Applications/Mail.app", false],
-    ["D:\\Mail.app", false],
-    ["/Applications/Mail.app/", false],
-    ["", false],
-  ])("%j -> %s", (path, expected) => {
-    expect(isAppBundle(path)).toBe(expected);
   });
 });
 

@@ -2,6 +2,8 @@
 // A folder has no preview, download or open-as-admin (except an application bundle in the mouse
 // menu); the keyboard menu lists exactly the entries it draws, so arrow keys walk what is shown.
 
+import { isAppBundle } from "@/shared/fileActions/paths";
+
 export type ContextMenuAction =
   | "open"
   | "openAsAdmin"
@@ -24,11 +26,6 @@ export interface ContextMenuEntry {
   action: ContextMenuAction;
   /** Message key of the entry's label. */
   labelKey: string;
-}
-
-/** A folder whose path is a macOS application bundle can be opened as administrator like a file. */
-export function isAppBundle(path: string): boolean {
-  return path !== "" && path.startsWith("/") && path.endsWith(".app");
 }
 
 type Shown = (row: ContextMenuRow, mode: ContextMenuMode) => boolean;

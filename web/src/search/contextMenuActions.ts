@@ -1,0 +1,61 @@
+// What each row action does in the file search: the shared file actions with the `search`
+// messages, the preview dialog, and the path filter. Every action closes the row menu first.
+//
+// API: useSearchRowActions(options) -> ContextMenuHandlers<ResultRow>
+//   (handleRun, handleLocate, handleEnterFolder, handlePreview, handleDownload,
+//    handleCopyMetaData, handleCopy, handleCut), for the menu, the keys and the table's double click.
+
+import type { Ref } from "vue";
+import type { ResultRow } from "@/app/api";
+import { fileActionTexts, useFileActions } from "@/shared/fileActions";
+import type { FileInfo } from "@/shared/preview";
+import type { ContextMenuHandlers } from "./contextMenuEntries";
+import { enterFolderPath } from "./contextMenuPaths";
+
+export interface SearchRowActionOptions {
+  /** The server base URL at the moment of the call. */
+  baseUrl(): string;
+  /** The view's search form; "Search in folder" sets its path filter. */
+  form: Ref<{ path: string }>;
+  previewVisible: Ref<boolean>;
+  previewFileInfo: Ref<FileInfo | null>;
+  closeContextMenu(): void;
+  /** The shared actions; by default those of the file search's messages. */
+  fileActions?: Pick<
+    ReturnType<typeof useFileActions>,
+    "handleRun" | "handleLocate" | "handleDownload" | "handleCopyMetaData" | "handleCopy" | "handleCut"
+  >;
+}
+
+export function useSearchRowActions(options: SearchRowActionOptions): ContextMenuHandlers<ResultRow> {
+  const files =
+    options.fileActions ?? useFileActions({ baseUrl: options.baseUrl, text: fileActionTexts("search") });
+  const closingMenu =
+    <A extends unknown[]>(action: (...args: A) => unknown) =>
+    (...args: A) => {
+      options.closeContextMenu();
+      void action(...args);
+    };
+
+  return {
+    handleRun: closingMenu((row: ResultRow, admin: boolean) => files.handleRun(row, admin)),
+    handleLocate: closingMenu((row: ResultRow) => files.handleLocate(row)),
+    handleEnterFolder: closingMenu((row: ResultRow) => {
+      options.form.value.path = enterFolderPath(row);
+    }),
+    handlePreview: closingMenu((row: ResultRow) => {
+      options.previewFileInfo.value = {
+        name: row.name,
+        full_path: row.full_path,
+        server_name: row.server_name,
+        folder: row.folder,
+      };
+      options.previewVisible.value = true;
+    }),
+    // Also answers the preview dialog's download request, with the file it shows.
+    handleDownload: closingMenu((file: FileInfo) => files.handleDownload(file)),
+    handleCopyMetaData: closingMenu((row: ResultRow) => files.handleCopyMetaData(row)),
+    handleCopy: closingMenu((row: ResultRow) => files.handleCopy(row)),
+    handleCut: closingMenu((row: ResultRow) => files.handleCut(row)),
+  };
+}
