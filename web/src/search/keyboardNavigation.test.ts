@@ -17,7 +17,7 @@ interface Row {
 const rowOf = (hit: number): Row => ({ hit, full_path: `/srv/f${hit}`, folder: hit % 5 === 4 });
 
 /** A file search showing page 1 of 25 hits (10 a page), the real shortcut defaults, and a log of effects. */
-function searchView({ total = 25 } = {}) {
+function searchView({ total = 25, embedded = false } = {}) {
   document.body.innerHTML = `<div id="view"><input id="box" value="abc"><div id="table" tabindex="0"></div></div>`;
   const log: string[] = [];
   const state = {
@@ -59,6 +59,7 @@ function searchView({ total = 25 } = {}) {
   const handleKeydown = createSearchKeyHandler<Row>({
     matchShortcut: useKeyboardShortcuts("search").matchShortcut,
     isActive: () => active.value,
+    embedded,
     viewRoot: () => document.getElementById("view"),
     tableElement: () => document.getElementById("table"),
     selection,
@@ -345,14 +346,15 @@ describe("keys that belong elsewhere never act on the view", () => {
     expect(view.log).toEqual([]);
   });
 
-  it("a view inside the dialog that embeds it still takes its keys", () => {
-    view = searchView();
+  it("a view inside the dialog that embeds it takes its keys but leaves Escape to the dialog", () => {
+    view = searchView({ embedded: true });
     const dialog = document.createElement("div");
     dialog.className = "el-overlay";
     dialog.append(document.getElementById("view")!);
     document.body.append(dialog);
     view.select(3);
     expect(press({ key: "Enter" }, "box")).toBe(true);
+    expect(press({ key: "Escape" }, "box")).toBe(false);
     expect(view.log).toEqual(["run 3 false"]);
   });
 });

@@ -20,6 +20,8 @@ export interface SearchKeyboardOptions<Row extends ContextMenuRow> {
   matchShortcut(event: KeyboardEvent, action: string): boolean;
   /** Whether the view takes keys now; an embedded view only while its dialog is open. */
   isActive?(): boolean;
+  /** The view sits in another view's dialog, whose Escape closes that dialog instead of resetting this view. */
+  embedded?: boolean;
   /** The element the view is drawn in, so a dialog that embeds the view does not silence it. */
   viewRoot?(): Element | null;
   /** The result table's root element: focused by the arrow keys, its drawn rows place the menu. */
@@ -116,7 +118,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
   return function handleKeydown(event: KeyboardEvent): void {
     if (options.isActive && !options.isActive()) return;
     const blocked = isShortcutBlocked(event, options.viewRoot?.());
-    if (matches(event, "escape")) return handleEscape(event, blocked);
+    if (matches(event, "escape")) return options.embedded ? undefined : handleEscape(event, blocked);
     if (blocked || previewVisible.value) return;
     if (menu.contextMenuVisible.value && menu.keyboardMenuMode.value) return handleMenuKey(event);
 
