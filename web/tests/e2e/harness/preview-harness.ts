@@ -5,11 +5,11 @@ import ElementPlus from "element-plus";
 import "element-plus/dist/index.css";
 import { i18n } from "@/locales";
 import type { FileInfo } from "@/shared/preview";
-import PreviewHarness from "./PreviewHarness.vue";
+import PreviewList from "./preview-list.vue";
 
 const params = new URLSearchParams(location.search);
 const files = JSON.parse(params.get("files") ?? "[]") as FileInfo[];
 
-const app = createApp(PreviewHarness, { files });
+const app = createApp(PreviewList, { files });
 app.config.globalProperties.$apiBaseUrl = params.get("api") ?? "";
 app.use(ElementPlus).use(i18n).mount("#app");
