@@ -20,7 +20,6 @@ const EMBED_PAGE = "/tests/e2e/harness/search-embed.html";
 
 const test = appTest.extend<object, { embedSite: string }>({
   embedSite: [
-    // eslint-disable-next-line no-empty-pattern
     async ({}, use) => {
       const dir = mkdtempSync(join(tmpdir(), "querrin-search-embed-"));
       await build({
