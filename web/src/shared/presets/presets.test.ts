@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { presetExportText, presetFileName, presetsFileName } from "./presetFiles";
 import { generateUniqueName } from "./presetList";
+import { formatPresetTime } from "./presetTime";
 import { createPresetStore, PRESETS_STORAGE_KEY, useSearchPresets } from "./presetStore";
 import type { PresetConflictChoice, PresetPageType, SearchPreset } from "./presetTypes";
 
@@ -265,5 +266,15 @@ describe("export and import", () => {
     expect(store.list.value).toHaveLength(100);
     expect(names(store.list.value).slice(0, 3)).toEqual(["n3", "n2", "n1"]);
     expect(names(store.list.value)).not.toContain("old97");
+  });
+});
+
+describe("formatPresetTime", () => {
+  it.each([
+    ["zh", new Date(2024, 2, 5, 9, 7), "2024-03-05 09:07"],
+    ["en", new Date(2024, 2, 5, 9, 7), "03/05/2024 09:07"],
+    ["fr", new Date(2023, 11, 31, 23, 59), "12/31/2023 23:59"],
+  ])("in %s", (language, date, text) => {
+    expect(formatPresetTime(date.getTime(), language)).toBe(text);
   });
 });
