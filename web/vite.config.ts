@@ -22,7 +22,8 @@ export default defineConfig({
         entryFileNames: "assets/[name].[hash].js",
         chunkFileNames: "assets/async/[name].[hash].js",
         assetFileNames: (info) =>
-          info.names?.some((n) => n.endsWith(".css"))
+          // The entry's stylesheet sits beside the entry bundle; only the views' stylesheets are lazy.
+          info.names?.some((n) => n.endsWith(".css") && n !== "index.css")
             ? "assets/async/[name].[hash][extname]"
             : "assets/[name].[hash][extname]",
       },

@@ -1,0 +1,15 @@
+// Light or dark theme: Element Plus switches its own colours on the class "dark" of the html element.
+export const THEME_KEY = "theme";
+
+export function storedDarkMode(): boolean {
+  return localStorage.getItem(THEME_KEY) === "dark";
+}
+
+export function showDarkMode(dark: boolean): void {
+  document.documentElement.classList.toggle("dark", dark);
+}
+
+export function saveDarkMode(dark: boolean): void {
+  showDarkMode(dark);
+  localStorage.setItem(THEME_KEY, dark ? "dark" : "light");
+}
