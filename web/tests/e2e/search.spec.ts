@@ -328,7 +328,9 @@ test.describe("preferences", () => {
       sizeToPref: "3",
       advancedExpression: "true",
       pageSizePref: "50",
-      search_history_file: "[]",
+      search_history_file: JSON.stringify([
+        { id: "1_a", search_content: "kept", params: {}, result_count: 1, timestamp: 1 },
+      ]),
     });
     await searchInput(page).fill("rep.rt");
     await expect(bodyRows(page)).toHaveCount(50);
@@ -340,7 +342,8 @@ test.describe("preferences", () => {
     for (const key of ["modePref", "caseSensitivePref", "sortByPref", "sizeToPref", "advancedExpression"]) {
       expect(stored).not.toHaveProperty(key);
     }
-    expect(stored).toMatchObject({ pageSizePref: "50", kindPref: "0", search_history_file: "[]" });
+    expect(stored).toMatchObject({ pageSizePref: "50", kindPref: "0" });
+    expect(stored.search_history_file).toContain('"kept"');
 
     const before = searchRequests(fake).length;
     await searchInput(page).fill("report");
