@@ -47,6 +47,7 @@ int run(Shell& shell, const RunHooks& hooks) {
     return dispatch_page_call(bridge, call);
   };
   builder.windows = {context.main_window};
+  builder.app_identifier = context.identity.identifier;
 
   Result<int> ran = shell.run(builder);
   if (!ran) {

@@ -34,6 +34,8 @@ struct AppBuilder {
   std::function<AssetResponse(const std::string& path)> asset_handler;
   // The per-run key the bridge script carries; the page-call handler checks it.
   std::string bridge_key;
+  // Names the folders of the web view's persistent data (local storage) and cache.
+  std::string app_identifier;
   // Windows created when the loop starts, in order.
   std::vector<WindowSettings> windows;
   // When set, windows load their page from this address instead of the program's own origin.
@@ -70,8 +72,8 @@ class Shell {
   // The process that owns the active (foreground) window.
   virtual Result<ForegroundProcess> foreground_process() = 0;
   // Runs a program (found through the search path) with an empty standard input, captures both
-  // outputs and waits at most `timeout`; a child still running then is killed and reported as an
-  // error.
+  // outputs and waits at most `timeout`; a child still running then is killed and answered with
+  // `timed_out` set. An error means the program could not be started (the system's text).
   virtual Result<ProcessOutput> run_process(const std::vector<std::string>& argv,
                                             std::chrono::milliseconds timeout) = 0;
 

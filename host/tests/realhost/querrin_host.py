@@ -1,0 +1,177 @@
+"""Helpers for the real-host tests: start the built program on the test desktop, find its window,
+and drive its page through WebKitWebDriver.
+
+Run inside scripts/with-desktop.sh (DISPLAY, a window manager and a session bus). The program is
+$QUERRIN_APP; each start gets a fresh data folder unless one is given, so tests share no storage.
+"""
+
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+APP = os.environ.get("QUERRIN_APP", "")
+
+
+def wait_until(predicate, timeout, interval=0.05):
+    """Polls until predicate() is truthy; returns its last value (falsy on time-out)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def run(*argv):
+    done = subprocess.run(argv, capture_output=True, text=True, check=False)
+    return done.stdout.strip() if done.returncode == 0 else ""
+
+
+def window_ids(title):
+    """X11 ids of the mapped windows with exactly this title."""
+    return [
+        line.split()[0]
+        for line in run("wmctrl", "-l").splitlines()
+        if line.split(None, 3)[3:] == [title]
+    ]
+
+
+def window_state(window_id):
+    return run("xprop", "-id", window_id, "_NET_WM_STATE")
+
+
+def active_window_title():
+    return run("xdotool", "getactivewindow", "getwindowname")
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Host:
+    """The program started directly."""
+
+    def __init__(self, data_dir=None, extra_env=None):
+        self.own_data = data_dir is None
+        self.data_dir = data_dir or tempfile.mkdtemp(prefix="querrin-data-")
+        env = dict(os.environ, QUERRIN_TEST_DATA_DIR=self.data_dir, **(extra_env or {}))
+        self.process = subprocess.Popen(
+            [APP], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
+
+    def window(self, timeout=20):
+        ids = wait_until(lambda: window_ids("Querrin"), timeout)
+        if not ids:
+            raise AssertionError("no window titled Querrin appeared")
+        return ids[0]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        out, err = self.process.communicate(timeout=10)
+        if self.own_data:
+            shutil.rmtree(self.data_dir, ignore_errors=True)
+        return out, err
+
+
+class DrivenHost:
+    """The program started by WebKitWebDriver with automation allowed, through a wrapper that records
+    its exit code and the moment it ended."""
+
+    def __init__(self, data_dir=None):
+        self.work = tempfile.mkdtemp(prefix="querrin-driven-")
+        self.own_data = data_dir is None
+        self.data_dir = data_dir or os.path.join(self.work, "data")
+        self.rc_file = os.path.join(self.work, "rc")
+        self.out_file = os.path.join(self.work, "stdout")
+        wrapper = os.path.join(self.work, "querrin_app")
+        with open(wrapper, "w", encoding="utf-8") as script:
+            script.write(
+                "#!/bin/sh\n"
+                f"QUERRIN_TEST_AUTOMATION=1 QUERRIN_TEST_DATA_DIR='{self.data_dir}' "
+                f"'{APP}' >'{self.out_file}' 2>/dev/null\n"
+                "rc=$?\n"
+                f"echo \"$rc $(date +%s.%N)\" >'{self.rc_file}.tmp' && "
+                f"mv '{self.rc_file}.tmp' '{self.rc_file}'\n"
+            )
+        os.chmod(wrapper, 0o755)
+        self.port = free_port()
+        self.driver = subprocess.Popen(
+            ["WebKitWebDriver", f"--port={self.port}"],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        wait_until(self._driver_ready, 10)
+        capabilities = {
+            "capabilities": {
+                "alwaysMatch": {"webkitgtk:browserOptions": {"binary": wrapper, "args": []}}
+            }
+        }
+        self.session = self._request("POST", "/session", capabilities)["sessionId"]
+
+    def _driver_ready(self):
+        try:
+            return self._request("GET", "/status")["ready"]
+        except (OSError, urllib.error.URLError):
+            return False
+
+    def _request(self, method, path, body=None, timeout=30):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.port}{path}",
+            data=data,
+            method=method,
+            headers={"Content-Type": "application/json"},
+        )
+        try:
+            with urllib.request.urlopen(request, timeout=timeout) as reply:
+                return json.loads(reply.read())["value"]
+        except urllib.error.HTTPError as error:
+            raise AssertionError(f"WebDriver {path}: {error.read().decode()}") from None
+
+    def script(self, source, *args):
+        """Runs an async script: `source` is a function body whose last argument is `done`."""
+        return self._request(
+            "POST", f"/session/{self.session}/execute/async", {"script": source, "args": list(args)}
+        )
+
+    def eval(self, expression):
+        return self._request(
+            "POST",
+            f"/session/{self.session}/execute/sync",
+            {"script": f"return ({expression});", "args": []},
+        )
+
+    def ended(self):
+        """(exit code, end time) once the program has ended, else None."""
+        try:
+            with open(self.rc_file, encoding="utf-8") as recorded:
+                code, when = recorded.read().split()
+            return int(code), float(when)
+        except (OSError, ValueError):
+            return None
+
+    def stdout(self):
+        with open(self.out_file, encoding="utf-8") as out:
+            return out.read()
+
+    def stop(self):
+        try:
+            self._request("DELETE", f"/session/{self.session}", timeout=10)
+        except (AssertionError, OSError, urllib.error.URLError):
+            pass
+        self.driver.terminate()
+        try:
+            self.driver.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.driver.kill()
+        wait_until(self.ended, 5)
+        shutil.rmtree(self.work, ignore_errors=True)
