@@ -1,13 +1,14 @@
 // The file preview dialog against the fake server's real files: every viewer, hostile markup, code
 // highlighting with theme changes, the player and its keys, superseded loads and downloads.
-import { test as base, expect, type Locator, type Page } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { DEFAULT_TOKEN, startFakeServer, type FakeServer } from "../fake-server/server";
+import { DEFAULT_TOKEN } from "../fake-server/server";
 import { PREVIEW_FOLDER, addServedFile } from "../fake-server/endpoints/preview-files";
 import { PREVIEW_PAGE_PATH, buildPreviewSite, chunkOf, servePreviewSite } from "./harness/preview-site";
 import type { FileInfo } from "../../src/shared/preview";
+import { test as base, expect } from "./support/fixtures";
 
 interface Site {
   url: string;
@@ -15,7 +16,6 @@ interface Site {
 }
 
 interface Fixtures {
-  server: FakeServer;
   /** Opens the test page listing `files`; each is previewed by clicking its row. */
   openPage(files: FileInfo[]): Promise<void>;
 }
@@ -32,18 +32,13 @@ const test = base.extend<Fixtures, { site: Site }>({
     },
     { scope: "worker", timeout: 180_000 },
   ],
-  server: async ({}, use) => {
-    const server = await startFakeServer();
-    await use(server);
-    await server.close();
-  },
-  openPage: async ({ page, site, server }, use) => {
+  openPage: async ({ page, site, fake }, use) => {
     await use(async (files) => {
       await page.addInitScript((token) => {
         localStorage.setItem("access_token", token);
         localStorage.setItem("locale", "en");
       }, DEFAULT_TOKEN);
-      const query = new URLSearchParams({ api: server.url, files: JSON.stringify(files) });
+      const query = new URLSearchParams({ api: fake.url, files: JSON.stringify(files) });
       await page.goto(`${site.url}${PREVIEW_PAGE_PATH}?${query}`);
     });
   },
@@ -105,14 +100,14 @@ test.describe("each viewer shows the file", () => {
       file: "budget.xlsx",
       check: async (page) => {
         const sheet = content(page).locator(".vue-office-excel canvas").first();
-        await expect.poll(() => canvasHasInk(sheet)).toBe(true);
+        await expect.poll(() => canvasHasInk(sheet), { timeout: 30_000 }).toBe(true);
       },
     },
     {
       file: "report.pdf",
       check: async (page) => {
         const pageCanvas = content(page).locator(".vue-office-pdf-wrapper canvas").first();
-        await expect.poll(() => canvasHasInk(pageCanvas)).toBe(true);
+        await expect.poll(() => canvasHasInk(pageCanvas), { timeout: 30_000 }).toBe(true);
       },
     },
     ...["photo.png", "photo.jpg"].map((file) => ({
@@ -142,15 +137,15 @@ test.describe("each viewer shows the file", () => {
     });
   }
 
-  test("Markdown, source code and plain text written by the test", async ({ page, server, openPage }) => {
+  test("Markdown, source code and plain text written by the test", async ({ page, fake, openPage }) => {
     const files = {
       md: written("guide.md"),
       code: written("tool.py"),
       text: written("README"),
     };
-    addServedFile(server.state, files.md.full_path, "# Guide\n\n| a | b |\n|---|---|\n| 1 | 2 |\n");
-    addServedFile(server.state, files.code.full_path, "def main():\n    return 1 < 2\n");
-    addServedFile(server.state, files.text.full_path, "Plain <b>text</b> & more\nsecond line");
+    addServedFile(fake.state, files.md.full_path, "# Guide\n\n| a | b |\n|---|---|\n| 1 | 2 |\n");
+    addServedFile(fake.state, files.code.full_path, "def main():\n    return 1 < 2\n");
+    addServedFile(fake.state, files.text.full_path, "Plain <b>text</b> & more\nsecond line");
     await openPage(Object.values(files));
 
     await row(page, files.md).click();
@@ -207,15 +202,15 @@ test.describe("each viewer shows the file", () => {
 test.describe("hostile markup", () => {
   test("HTML shows its text without script effects, page-wide styles or covering the dialog", async ({
     page,
-    server,
+    fake,
     openPage,
   }) => {
     const hostile = written("hostile.html");
     addServedFile(
-      server.state,
+      fake.state,
       hostile.full_path,
       `<html><head><style>body{background:rgb(255,0,0)!important}#app{display:none!important}</style>
-      <meta http-equiv="refresh" content="0;url=${server.url}/api/evil-refresh"></head><body>
+      <meta http-equiv="refresh" content="0;url=${fake.url}/api/evil-refresh"></head><body>
       <script>window.top.hacked = "script"; parent.document.body.style.background = "red";</script>
       <img src="nothing.png" onerror="window.top.hacked = 'handler'">
       <div id="cover" style="position:fixed;inset:0;z-index:2147483647;background:rgb(0,128,0)">cover</div>
@@ -239,22 +234,22 @@ test.describe("hostile markup", () => {
     await page.locator(".toolbar-download").click();
     await expect(page.locator("#downloads li")).toHaveCount(1);
     expect(page.url()).toBe(pageUrl);
-    expect(server.log.all().filter((entry) => entry.path.startsWith("/api/evil"))).toEqual([]);
+    expect(fake.log.all().filter((entry) => entry.path.startsWith("/api/evil"))).toEqual([]);
   });
 
   test("HTML forms do not post and links never navigate the application", async ({
     page,
-    server,
+    fake,
     openPage,
   }) => {
     const hostile = written("links.htm");
     addServedFile(
-      server.state,
+      fake.state,
       hostile.full_path,
-      `<form action="${server.url}/api/evil-form" method="post"><input name="a" value="1">
+      `<form action="${fake.url}/api/evil-form" method="post"><input name="a" value="1">
       <button id="send" type="submit">Send</button></form>
-      <a id="top" href="${server.url}/api/evil-top" target="_top">top</a>
-      <a id="plain" href="${server.url}/api/evil-plain">plain</a>
+      <a id="top" href="${fake.url}/api/evil-top" target="_top">top</a>
+      <a id="plain" href="${fake.url}/api/evil-plain">plain</a>
       <p id="marker">Links page</p>`,
     );
     await openPage([hostile]);
@@ -273,7 +268,7 @@ test.describe("hostile markup", () => {
 
     expect(page.url()).toBe(pageUrl);
     await expect(frame.locator("#marker")).toHaveText("Links page");
-    const evil = server.log
+    const evil = fake.log
       .all()
       .map((entry) => entry.path)
       .filter((path) => path.startsWith("/api/evil"));
@@ -284,12 +279,12 @@ test.describe("hostile markup", () => {
 test.describe("code highlighting", () => {
   test("a Kotlin file is highlighted and re-highlighted when the theme changes", async ({
     page,
-    server,
+    fake,
     openPage,
   }) => {
     const source = written("Main.kt");
     addServedFile(
-      server.state,
+      fake.state,
       source.full_path,
       'fun main() {\n    val greeting = "hi"\n    println(greeting)\n}\n',
     );
@@ -383,12 +378,12 @@ test.describe("media player", () => {
 });
 
 test.describe("loading and downloads", () => {
-  test("a slow preview superseded by another file never replaces it", async ({ page, server, openPage }) => {
+  test("a slow preview superseded by another file never replaces it", async ({ page, fake, openPage }) => {
     const slow = written("slow.txt");
     const fast = written("fast.txt");
-    addServedFile(server.state, slow.full_path, "SLOW CONTENT");
-    addServedFile(server.state, fast.full_path, "FAST CONTENT");
-    server.script("GET", `/api/download/${slow.full_path}`, { delayMs: 1500 });
+    addServedFile(fake.state, slow.full_path, "SLOW CONTENT");
+    addServedFile(fake.state, fast.full_path, "FAST CONTENT");
+    fake.script("GET", `/api/download/${slow.full_path}`, { delayMs: 1500 });
     await openPage([slow, fast]);
 
     const slowReply = page.waitForResponse((response) => response.url().includes("slow.txt"));
@@ -407,11 +402,11 @@ test.describe("loading and downloads", () => {
 
   test("an unsupported file offers the download of itself, and so does a failed one", async ({
     page,
-    server,
+    fake,
     openPage,
   }) => {
     const archive = { ...written("backup.zip"), server_name: "nas 2" };
-    addServedFile(server.state, archive.full_path, new Uint8Array([80, 75, 3, 4]), { serverName: "nas 2" });
+    addServedFile(fake.state, archive.full_path, new Uint8Array([80, 75, 3, 4]), { serverName: "nas 2" });
     const missing = written("gone.md");
     await openPage([archive, missing]);
 

@@ -12,19 +12,19 @@ const file = (full_path: string, server_name: string) => ({
 describe("preview source address", () => {
   test.each([
     [
-      "a file of the signed-in server goes without x-proxy",
+      "a file of the signed-in server goes without x-proxy; the token is encoded",
       file("D:/docs/a.txt", "local"),
-      "http://srv:80/api/download/D%3A%2Fdocs%2Fa.txt?Authorization=tok+en/1&t=42",
+      "http://srv:80/api/download/D%3A%2Fdocs%2Fa.txt?Authorization=tok%2Ben%2F1&t=42",
     ],
     [
       "a file of another server names it, encoded",
       file("/srv/a b.txt", "box two"),
-      "http://srv:80/api/download/%2Fsrv%2Fa%20b.txt?Authorization=tok+en/1&x-proxy=box%20two&t=42",
+      "http://srv:80/api/download/%2Fsrv%2Fa%20b.txt?Authorization=tok%2Ben%2F1&x-proxy=box%20two&t=42",
     ],
     [
       "query characters in the path stay inside the path",
       file("/x/#1?a&b.md", "local"),
-      "http://srv:80/api/download/%2Fx%2F%231%3Fa%26b.md?Authorization=tok+en/1&t=42",
+      "http://srv:80/api/download/%2Fx%2F%231%3Fa%26b.md?Authorization=tok%2Ben%2F1&t=42",
     ],
   ])("%s", (_, info, expected) => {
     expect(buildPreviewUrl("http://srv:80", "tok+en/1", info, 42)).toBe(expected);

@@ -1,3 +1,4 @@
+import { ENDPOINTS, apiUrl, type QueryParams } from "@/app/api";
 import type { FileInfo } from "./types";
 
 /** The server the client talks to names itself so; its files go without a proxy hop. */
@@ -8,12 +9,17 @@ function isRemote(file: FileInfo): boolean {
 }
 
 /**
- * Source address of a previewed file. `t` makes every load a new address, so no cached copy
- * of an earlier version is shown. The token is placed as stored: the server expects it so.
+ * Source address of a previewed file. `t` makes every load a new address, so no cached copy of an
+ * earlier version is shown. The token is percent-encoded like every query value, as in the shared
+ * download address, so a token holding "&" or "+" still arrives whole.
  */
 export function buildPreviewUrl(baseUrl: string, token: string, file: FileInfo, now: number): string {
-  const proxy = isRemote(file) ? `&x-proxy=${encodeURIComponent(file.server_name)}` : "";
-  return `${baseUrl}/api/download/${encodeURIComponent(file.full_path)}?Authorization=${token}${proxy}&t=${now}`;
+  const query: QueryParams = [
+    ["Authorization", token],
+    ...(isRemote(file) ? ([["x-proxy", file.server_name]] as const) : []),
+    ["t", String(now)],
+  ];
+  return apiUrl(baseUrl, ENDPOINTS.download.path + encodeURIComponent(file.full_path), query);
 }
 
 /** Headers of the dialog's own fetch of a text-like file. */
