@@ -27,14 +27,6 @@ export async function probeServer(
   }
 }
 
-/** The server's version text; "" when the reply names none. Throws when the call fails. */
-export async function fetchVersion(baseUrl: string, fetchImpl: FetchLike = defaultFetch): Promise<string> {
-  const reply = await fetchImpl(apiUrl(baseUrl, ENDPOINTS.ver.path), requestInit(ENDPOINTS.ver));
-  if (!reply.ok) throw new Error(`/api/ver answered ${reply.status}`);
-  const ver = field(await reply.json(), "ver");
-  return typeof ver === "string" ? ver : "";
-}
-
 /**
  * The agreement HTML as sent (not yet cleaned); "" when the reply has none, null when the server
  * answers with a status outside 2xx. Throws when the request fails or the reply is not JSON.

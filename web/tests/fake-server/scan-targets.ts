@@ -27,6 +27,8 @@ export interface ScanTarget {
   /** The address a scan reports for this port. */
   url: string;
   spec: TargetSpec;
+  /** For `querrin` and `held` targets: the version a scan reports. */
+  version?: string;
   /** `/api/ver` requests received so far. */
   readonly versionRequests: number;
   /** For `querrin` targets: the full fake server. */
@@ -116,6 +118,7 @@ async function listenRaw(port: number, spec: NonServiceKind | { held: string }):
     port,
     url: `http://localhost:${port}`,
     spec,
+    version: typeof spec === "string" ? undefined : spec.held,
     get versionRequests() {
       return versionRequests;
     },
@@ -165,6 +168,7 @@ export async function startScanTargets(specs: TargetSpec[]): Promise<ScanTargets
             port,
             url: `http://localhost:${port}`,
             spec,
+            version: spec.querrin,
             fake,
             get versionRequests() {
               return fake.log.all().filter((entry) => entry.method === "GET" && entry.path === "/api/ver")
