@@ -301,6 +301,36 @@ test.describe("options reach the server", () => {
   });
 });
 
+test.describe("history", () => {
+  test("records a search with hits after it settles and applies it from the drop-down", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openSearch(app);
+    await page.getByText("Advanced Options").click();
+    await page.getByTestId("search-by").click();
+    await page.locator(".el-select-dropdown__item:visible", { hasText: "Full Path" }).click();
+    await searchInput(page).fill("notes");
+    await expect
+      .poll(async () => JSON.parse((await app.storage()).search_history_file ?? "[]"))
+      .toMatchObject([{ search_content: "notes", params: { search_by: "full_path" } }]);
+    await searchInput(page).fill("zzzz-no-such-file");
+    await expect(total(page)).toHaveText("Total: 0");
+
+    await page.locator("[data-test=history-button]").click();
+    await page.locator("[data-test=history-entry]", { hasText: "notes" }).click();
+    await expect(searchInput(page)).toHaveValue("notes");
+    await expect.poll(async () => (await lastRequest(fake)).search_content).toBe("notes");
+    expect(await lastRequest(fake)).toMatchObject({ search_by: "full_path", start: 0 });
+    await page.waitForTimeout(1300);
+    const stored = JSON.parse((await app.storage()).search_history_file ?? "[]") as {
+      search_content: string;
+    }[];
+    expect(stored.map((entry) => entry.search_content)).toEqual(["notes"]);
+  });
+});
+
 test.describe("preferences", () => {
   test("survive a reload", async ({ app, page, fake }) => {
     await openSearch(app);
