@@ -400,7 +400,7 @@ test.describe("loading and downloads", () => {
     await expect(loadingMask(page)).toBeHidden();
   });
 
-  test("an unsupported file offers the download of itself, and so does a failed one", async ({
+  test("an unsupported file offers the download at its address, and so does a failed one", async ({
     page,
     fake,
     openPage,
@@ -415,6 +415,10 @@ test.describe("loading and downloads", () => {
     await expect(notice).toContainText("Unsupported file format");
     await notice.getByRole("button", { name: "Download File" }).click();
     await expect(page.locator("#downloads li")).toHaveText([`nas 2|${archive.full_path}`]);
+    // The view's download action opens the shared address: token and owning server in the query.
+    const download = await fake.log.waitFor((entry) => entry.path === `/api/download/${archive.full_path}`);
+    expect(download.rawPath).toBe("/api/download/%2Fsrv%2Fwritten%2Fbackup.zip");
+    expect(download.search).toBe(`Authorization=${DEFAULT_TOKEN}&x-proxy=nas%202`);
     await page.locator(".toolbar-close").click();
 
     await row(page, missing).click();
