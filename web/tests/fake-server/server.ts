@@ -53,7 +53,9 @@ function readBody(request: IncomingMessage): Promise<string> {
 }
 
 function toFakeRequest(request: IncomingMessage, rawBody: string): FakeRequest {
-  const url = new URL(request.url ?? "/", "http://fake.invalid");
+  // Concatenated, not resolved: a path such as "//api/ver" (a base URL stored with a trailing "/")
+  // must stay a path rather than turn into a host.
+  const url = new URL(`http://fake.invalid${request.url ?? "/"}`);
   let path = url.pathname;
   try {
     path = decodeURIComponent(url.pathname);

@@ -84,6 +84,11 @@ describe("fake server protocol", () => {
     expect(download.headers.authorization).toBe(DEFAULT_TOKEN);
     expect(search).toMatchObject({ method: "POST", path: "/api/search", rawBody: '{"query":"é"}' });
   });
+  it("keeps a doubled slash as part of the path", async () => {
+    const server = await start();
+    expect((await fetch(`${server.url}//api/ver`)).status).toBe(404);
+    expect(server.log.all()[0]).toMatchObject({ rawPath: "//api/ver", path: "//api/ver" });
+  });
 });
 
 describe("scripted behaviour", () => {
