@@ -115,6 +115,8 @@ test.describe("each viewer shows the file", () => {
       check: async (page: Page) => {
         const image = content(page).locator(".image-viewer img");
         await expect.poll(() => image.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(320);
+        await image.click();
+        await expect(page.locator(".el-image-viewer__wrapper .el-image-viewer__img")).toBeVisible();
       },
     })),
     ...["clip.webm", "tone.ogg"].map((file) => ({
@@ -344,6 +346,37 @@ test.describe("media player", () => {
     // A key the player does not take still reaches the view, so the log does record keys.
     await page.keyboard.press("Escape");
     await expect(page.locator("#view-keys li")).toHaveText(["Escape"]);
+  });
+
+  test("Alt+Enter enters full screen, where the controls hide when the pointer rests", async ({
+    page,
+    openPage,
+  }) => {
+    const clip = fixture("clip.webm");
+    await openPage([clip]);
+    await row(page, clip).click();
+    const player = content(page).locator(".media-player");
+    const controls = player.locator(".media-controls");
+    await expect.poll(() => player.locator("video").evaluate((v: HTMLVideoElement) => !v.paused)).toBe(true);
+    await expect(controls).not.toHaveClass(/is-hidden/);
+
+    await page.keyboard.press("Alt+Enter");
+    await expect
+      .poll(() => page.evaluate(() => document.fullscreenElement?.className ?? ""))
+      .toContain("media-player");
+    await expect(player.locator(".fullscreen-button")).toHaveText("\u{1F5D7}");
+    await expect(controls).toHaveClass(/is-hidden/);
+
+    const box = (await player.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
+    await page.mouse.move(box.x + box.width / 2 + 10, box.y + box.height / 3);
+    await expect(controls).not.toHaveClass(/is-hidden/);
+    await expect(controls).toHaveClass(/is-hidden/);
+
+    await page.keyboard.press("Alt+Enter");
+    await expect.poll(() => page.evaluate(() => document.fullscreenElement)).toBeNull();
+    await expect(controls).not.toHaveClass(/is-hidden/);
+    await expect(page.locator("#view-keys li")).toHaveCount(0);
   });
 
   test("volume to 0 mutes, mute then restores half volume, and a second file starts afresh", async ({
