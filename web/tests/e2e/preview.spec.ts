@@ -343,6 +343,13 @@ test.describe("media player", () => {
     await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.paused)).toBe(true);
     await expect(page.locator(".play-button")).toHaveText("\u25B6\uFE0F");
 
+    // Space on the focused play button toggles once, not once for the key and again for the button.
+    await page.locator(".play-button").click();
+    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.paused)).toBe(false);
+    await page.keyboard.press("Space");
+    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.paused)).toBe(true);
+    await expect(page.locator(".play-button")).toHaveText("\u25B6\uFE0F");
+
     // A key the player does not take still reaches the view, so the log does record keys.
     await page.keyboard.press("Escape");
     await expect(page.locator("#view-keys li")).toHaveText(["Escape"]);
