@@ -7,8 +7,8 @@ namespace querrin {
 
 struct ProcessOutput {
   int exit_code = 0;
-  std::string out;  // standard output, in full
-  std::string err;  // standard error, in full
+  std::string out;         // standard output, in full
+  std::string err;         // standard error, in full
   bool timed_out = false;  // the wait expired: the child was killed, the outputs are partial
 };
 

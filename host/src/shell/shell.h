@@ -38,8 +38,6 @@ struct AppBuilder {
   std::string app_identifier;
   // Windows created when the loop starts, in order.
   std::vector<WindowSettings> windows;
-  // When set, windows load their page from this address instead of the program's own origin.
-  std::optional<std::string> dev_url;
 };
 
 class Shell {

@@ -33,13 +33,15 @@ def run(*argv):
     return done.stdout.strip() if done.returncode == 0 else ""
 
 
-def window_ids(title):
-    """X11 ids of the mapped windows with exactly this title."""
-    return [
-        line.split()[0]
-        for line in run("wmctrl", "-l").splitlines()
-        if line.split(None, 3)[3:] == [title]
-    ]
+def window_ids(title, pid=None):
+    """X11 ids of the managed windows with exactly this title (of this process, when given): a
+    program of an earlier test may still be ending on the same desktop."""
+    ids = []
+    for line in run("wmctrl", "-lp").splitlines():
+        fields = line.split(None, 4)
+        if fields[4:] == [title] and (pid is None or fields[2] == str(pid)):
+            ids.append(fields[0])
+    return ids
 
 
 def window_state(window_id):
@@ -68,7 +70,7 @@ class Host:
         )
 
     def window(self, timeout=20):
-        ids = wait_until(lambda: window_ids("Querrin"), timeout)
+        ids = wait_until(lambda: window_ids("Querrin", self.process.pid), timeout)
         if not ids:
             raise AssertionError("no window titled Querrin appeared")
         return ids[0]

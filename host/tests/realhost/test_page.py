@@ -1,7 +1,7 @@
 """The page in window "main", driven through WebKitWebDriver: served from the program's own scheme,
 with the bridge object of the start-up script answering as the host decides."""
 
-import json
+import os
 import shutil
 import tempfile
 import unittest
@@ -92,6 +92,15 @@ class PageTest(unittest.TestCase):
 
 
 class StorageTest(unittest.TestCase):
+    def test_data_folders_are_private_to_the_user(self):
+        data_dir = tempfile.mkdtemp(prefix="querrin-storage-")
+        self.addCleanup(shutil.rmtree, data_dir, True)
+        host = DrivenHost(data_dir=data_dir)
+        host.stop()
+        for name in ("data", "cache"):
+            mode = os.stat(os.path.join(data_dir, name)).st_mode & 0o777
+            self.assertEqual(mode, 0o700, name)
+
     def test_local_storage_survives_a_restart(self):
         data_dir = tempfile.mkdtemp(prefix="querrin-storage-")
         self.addCleanup(shutil.rmtree, data_dir, True)

@@ -22,11 +22,13 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(wait_until(lambda: active_window_title() == "Querrin", 10), True)
 
     def test_close_request_hides_the_window_and_keeps_running(self):
-        self.host.window()
-        self.assertEqual(
-            subprocess.run(["wmctrl", "-c", "Querrin"], check=False).returncode, 0
+        window = self.host.window()
+        wait_until(lambda: active_window_title() == "Querrin", 10)
+        self.assertEqual(subprocess.run(["wmctrl", "-i", "-c", window], check=False).returncode, 0)
+        pid = self.host.process.pid
+        self.assertTrue(
+            wait_until(lambda: not window_ids("Querrin", pid), 10), "window still mapped"
         )
-        self.assertTrue(wait_until(lambda: not window_ids("Querrin"), 10), "window still mapped")
         # Still running a while after the close request.
         self.assertIsNone(self.host.process.poll())
         wait_until(lambda: self.host.process.poll() is not None, 1.5)

@@ -86,8 +86,7 @@ AppWindow::AppWindow(const WindowSettings& settings, const AppBuilder& builder,
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
-  const std::string start = builder.dev_url ? *builder.dev_url : std::string(kStartUrl);
-  webkit_web_view_load_uri(view_, start.c_str());
+  webkit_web_view_load_uri(view_, kStartUrl);
 }
 
 AppWindow::~AppWindow() {

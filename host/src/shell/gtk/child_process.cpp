@@ -79,8 +79,11 @@ Result<ProcessOutput> run_child_process(const std::vector<std::string>& argv,
     g_subprocess_wait(process, nullptr, nullptr);
     // Let the cancelled read finish inside this context before it goes away.
     while (!wait.finished) g_main_context_iteration(context, TRUE);
-    outcome =
-        fail(argv.front() + " did not finish within " + std::to_string(timeout.count()) + " ms");
+    // The program ran but did not finish: a failed run, not a failure to start.
+    ProcessOutput expired;
+    expired.exit_code = -1;
+    expired.timed_out = true;
+    outcome = expired;
   } else if (wait.error) {
     outcome = fail(wait.error->message);
   } else {

@@ -34,11 +34,13 @@ Result<int> GtkShell::run(const AppBuilder& builder) {
   for (const WindowSettings& settings : builder_.windows) {
     const std::string label = settings.label;
     windows_[label] = std::make_unique<AppWindow>(settings, builder_, context_, [this, label] {
-      // GTK destroyed the window (a close nobody prevented): forget it after this signal.
+      // GTK destroyed the window (a close nobody prevented): forget it after this signal. With
+      // the last window gone nothing could bring one back, so the program ends.
       g_idle_add(
           [](gpointer data) -> gboolean {
             auto* pending = static_cast<std::pair<GtkShell*, std::string>*>(data);
             pending->first->windows_.erase(pending->second);
+            if (pending->first->windows_.empty()) pending->first->request_exit(0);
             delete pending;
             return G_SOURCE_REMOVE;
           },
