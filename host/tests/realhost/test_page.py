@@ -40,7 +40,9 @@ class PageTest(unittest.TestCase):
         return self.host.script(INVOKE, cmd, args or {})
 
     def test_page_comes_from_the_custom_scheme_and_mounts(self):
-        self.assertEqual(self.host.eval("location.href"), "querrin://localhost/")
+        # The window opens "/"; the front end's router may move on from there.
+        self.assertEqual(self.host.eval("location.protocol + '//' + location.host"),
+                         "querrin://localhost")
         self.assertEqual(self.host.eval("document.title"), "Querrin")
         self.assertTrue(self.host.eval("document.querySelector('#app').childElementCount > 0"))
         self.assertEqual(self.host.eval("document.contentType"), "text/html")
