@@ -7,6 +7,7 @@ $QUERRIN_APP; each start gets a fresh data folder unless one is given, so tests 
 
 import json
 import os
+import shlex
 import shutil
 import socket
 import subprocess
@@ -61,12 +62,12 @@ def free_port():
 class Host:
     """The program started directly."""
 
-    def __init__(self, data_dir=None, extra_env=None):
+    def __init__(self, data_dir=None, extra_env=None, app_args=()):
         self.own_data = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="querrin-data-")
         env = dict(os.environ, QUERRIN_TEST_DATA_DIR=self.data_dir, **(extra_env or {}))
         self.process = subprocess.Popen(
-            [APP], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+            [APP, *app_args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
         )
 
     def window(self, timeout=20):
@@ -88,7 +89,7 @@ class DrivenHost:
     """The program started by WebKitWebDriver with automation allowed, through a wrapper that records
     its exit code and the moment it ended."""
 
-    def __init__(self, data_dir=None):
+    def __init__(self, data_dir=None, app_args=()):
         self.work = tempfile.mkdtemp(prefix="querrin-driven-")
         self.own_data = data_dir is None
         self.data_dir = data_dir or os.path.join(self.work, "data")
@@ -99,7 +100,8 @@ class DrivenHost:
             script.write(
                 "#!/bin/sh\n"
                 f"QUERRIN_TEST_AUTOMATION=1 QUERRIN_TEST_DATA_DIR='{self.data_dir}' "
-                f"'{APP}' >'{self.out_file}' 2>/dev/null\n"
+                f"'{APP}' {' '.join(shlex.quote(a) for a in app_args)} "
+                f">'{self.out_file}' 2>/dev/null\n"
                 "rc=$?\n"
                 f"echo \"$rc $(date +%s.%N)\" >'{self.rc_file}.tmp' && "
                 f"mv '{self.rc_file}.tmp' '{self.rc_file}'\n"

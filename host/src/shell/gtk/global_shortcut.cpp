@@ -8,12 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "shell/gtk/backend_parts.h"
-#include "shell/gtk/global_shortcut_keys.h"
 #include "shell/gtk/user_time.h"
 
 namespace querrin::gtk {
@@ -23,15 +21,32 @@ constexpr auto kReleasePoll = std::chrono::milliseconds(15);
 
 class KeybinderShortcuts;
 
+// X key names: the letters, and "grave" for the backquote key of a US layout.
+std::string keysym_name_for(Key key) {
+  if (key == Key::Backquote) return "grave";
+  return std::string(1, static_cast<char>('a' + static_cast<int>(key)));
+}
+
+std::string accelerator_for(const Shortcut& shortcut) {
+  std::string accelerator;
+  if (shortcut.modifiers & kControl) accelerator += "<Ctrl>";
+  if (shortcut.modifiers & kAlt) accelerator += "<Alt>";
+  if (shortcut.modifiers & kShift) accelerator += "<Shift>";
+  if (shortcut.modifiers & kSuper) accelerator += "<Super>";
+  return accelerator + keysym_name_for(shortcut.key);
+}
+
 struct Binding {
   KeybinderShortcuts* owner = nullptr;
   Shortcut shortcut;
   std::string accelerator;
   std::string keysym_name;
   std::atomic<bool> held{false};  // a press was reported and its release not yet
+  std::thread watcher;            // waits for the release of the last press
 };
 
-// True while the key of `keysym_name` is down, watched on an own connection of this thread.
+// Waits until the key of `keysym_name` is up, watched on an own connection of this thread; false
+// when the facility is being destroyed meanwhile.
 bool wait_for_release(const std::string& keysym_name, const std::atomic<bool>& stopping) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return true;
@@ -55,9 +70,10 @@ class KeybinderShortcuts : public GlobalShortcuts {
 
   ~KeybinderShortcuts() override {
     stopping_ = true;
-    std::lock_guard lock(watchers_mutex_);
-    for (auto& watcher : watchers_) watcher.join();
-    for (auto& binding : bindings_) keybinder_unbind(binding->accelerator.c_str(), on_key);
+    for (auto& binding : bindings_) {
+      if (binding->watcher.joinable()) binding->watcher.join();
+      keybinder_unbind(binding->accelerator.c_str(), on_key);
+    }
   }
 
   Result<> register_shortcut(const Shortcut& shortcut) override {
@@ -87,11 +103,9 @@ class KeybinderShortcuts : public GlobalShortcuts {
 
   void report(Binding& binding) {
     handler_(binding.shortcut, KeyState::Pressed);
-    std::lock_guard lock(watchers_mutex_);
-    watchers_.erase(std::remove_if(watchers_.begin(), watchers_.end(),
-                                   [](std::thread& t) { return !t.joinable(); }),
-                    watchers_.end());
-    watchers_.emplace_back([this, &binding] {
+    // The previous watcher cleared `held` as its last step, so it has ended or is ending.
+    if (binding.watcher.joinable()) binding.watcher.join();
+    binding.watcher = std::thread([this, &binding] {
       if (wait_for_release(binding.keysym_name, stopping_)) {
         handler_(binding.shortcut, KeyState::Released);
       }
@@ -102,8 +116,6 @@ class KeybinderShortcuts : public GlobalShortcuts {
   std::function<void(const Shortcut&, KeyState)> handler_;
   std::vector<std::unique_ptr<Binding>> bindings_;
   std::atomic<bool> stopping_{false};
-  std::mutex watchers_mutex_;
-  std::vector<std::thread> watchers_;
 };
 
 }  // namespace
