@@ -56,7 +56,10 @@ Result<ProcessOutput> run_child_process(const std::vector<std::string>& argv,
   Wait wait;
   wait.loop = g_main_loop_new(context, FALSE);
   GCancellable* cancellable = g_cancellable_new();
-  g_subprocess_communicate_async(process, nullptr, cancellable, communicated, &wait);
+  // An empty input with the stdin pipe: the child reads end of input at once.
+  GBytes* no_input = g_bytes_new(nullptr, 0);
+  g_subprocess_communicate_async(process, no_input, cancellable, communicated, &wait);
+  g_bytes_unref(no_input);
   GSource* timer = g_timeout_source_new(static_cast<guint>(timeout.count()));
   g_source_set_callback(
       timer,
