@@ -112,11 +112,22 @@ export function useResultWindows(options: ResultWindowOptions) {
     (signal, args) => handleSearchWithStartEnd(args?.start, args?.end, signal),
     { pendingSearchRef: pendingSearch },
   );
-  const triggerSearch = (window: HitWindow) => runner.triggerSearch(window);
+  // Start of the window last asked for (running or waiting). A bar the view
+  // moved itself reports the same window again; asking twice would only
+  // repeat a search over the whole index.
+  let lastTriggeredStart = -1;
+  function triggerSearch(window: HitWindow): void {
+    lastTriggeredStart = window.start;
+    runner.triggerSearch(window);
+  }
+  function fetchWindowAt(start: number): void {
+    if (start !== lastTriggeredStart) triggerSearch(windowAt(start, pageSize.value));
+  }
 
   function handleSearch(): void {
     globalSelectedIndex.value = -1;
     selectedRowIndex.value = -1;
+    lastTriggeredStart = pageWindow(currentPage.value, pageSize.value).start;
     runner.triggerSearch();
   }
 
@@ -201,6 +212,7 @@ export function useResultWindows(options: ResultWindowOptions) {
       if (form.value.load_icons) void attachIcons(rows);
     } catch (error) {
       if (isAbortError(error)) return;
+      lastTriggeredStart = -1;
       const message = error instanceof Error && error.message ? error.message : options.searchFailedText();
       options.showError(message);
     } finally {
@@ -261,7 +273,7 @@ export function useResultWindows(options: ResultWindowOptions) {
       dragIntervalTimer = setInterval(() => {
         if (currentStartPosition.value !== lastDragPosition) {
           lastDragPosition = currentStartPosition.value;
-          triggerSearch(windowAt(lastDragPosition, pageSize.value));
+          fetchWindowAt(lastDragPosition);
         }
       }, 100);
     }
@@ -272,7 +284,7 @@ export function useResultWindows(options: ResultWindowOptions) {
       endDragBurst();
       if (s !== lastDragPosition) {
         lastDragPosition = s;
-        triggerSearch(windowAt(s, pageSize.value));
+        fetchWindowAt(s);
       }
     }, 1000);
   }
@@ -289,7 +301,7 @@ export function useResultWindows(options: ResultWindowOptions) {
     if (wheelDebounceTimer !== null) clearTimeout(wheelDebounceTimer);
     wheelDebounceTimer = setTimeout(() => {
       wheelDebounceTimer = null;
-      triggerSearch(windowAt(n, pageSize.value));
+      fetchWindowAt(n);
       updatePageFromStart(n);
     }, 100);
   }

@@ -220,6 +220,11 @@ test.describe("windows", () => {
     await openSearch(app, { sortByPref: "name", sortAscPref: "true" });
     await searchInput(page).fill("hit");
     await expect(total(page)).toHaveText("Total: 50000000");
+    await expect(bodyRows(page)).toHaveCount(10);
+    // The bar is placed beside the body rows once they are drawn; grab it where it then stays.
+    await expect
+      .poll(async () => (await page.getByTestId("position-bar").boundingBox())?.y)
+      .toBeGreaterThan((await bodyRows(page).first().boundingBox())!.y - 2);
     const thumb = page.locator(
       "[data-testid=position-bar] .el-scrollbar__bar.is-vertical .el-scrollbar__thumb",
     );

@@ -1,0 +1,311 @@
+// File search benchmark on headless Chromium against the fake server with no added latency.
+// Prints medians over repeated runs:
+//   1. keystroke to request sent, and reply received to rows painted, for windows of 50, 100, 500 rows;
+//   2. wheel scrolling and a position-bar drag across 10,000,000 hits: frames over 16 ms, the longest
+//      frame, and the most search requests in flight at once;
+//   3. page heap and DOM nodes after 10,000 window changes of the default 10 rows with icons, sampled along the way (should stay flat).
+// Options: --runs N (default 5), --windows N (default 10000), --only typing|scroll|memory.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium, type Browser, type CDPSession, type Page } from "@playwright/test";
+import { build } from "vite";
+import { setSyntheticSearch } from "../tests/fake-server/endpoints/search";
+import { DEFAULT_TOKEN, startFakeServer, type FakeServer } from "../tests/fake-server/server";
+import { startStaticServer } from "../tests/e2e/support/static-server";
+import { installProbes, type BenchProbes } from "./search-probes";
+
+const webDir = fileURLToPath(new URL("..", import.meta.url));
+const CHROMIUM_FLAGS = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+// Frame times are vsync-aligned multiples of 16.7 ms; anything longer missed at least one frame.
+const FRAME_BUDGET_MS = 17;
+
+function option(args: string[], name: string, fallback: number): number {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+const fmt = (ms: number) => `${ms.toFixed(2)} ms`;
+const probes = (page: Page) => page.evaluate(() => (window as unknown as { __bench: BenchProbes }).__bench);
+
+interface Bench {
+  browser: Browser;
+  origin: string;
+  fake: FakeServer;
+}
+
+async function openSearch(bench: Bench, storage: Record<string, string>): Promise<Page> {
+  const page = await bench.browser.newPage({ viewport: { width: 1600, height: 1000 } });
+  await page.addInitScript(
+    ({ values }) => {
+      for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+    },
+    {
+      values: {
+        apiBaseUrl: bench.fake.url,
+        access_token: DEFAULT_TOKEN,
+        locale: "en",
+        ...storage,
+      },
+    },
+  );
+  await page.addInitScript(installProbes);
+  await page.goto(`${bench.origin}/search`);
+  await page.locator(".search-input input").waitFor();
+  return page;
+}
+
+async function waitForPaints(page: Page, count: number): Promise<void> {
+  await page.waitForFunction(
+    (n) => (window as unknown as { __bench: BenchProbes }).__bench.painted.length >= n,
+    count,
+  );
+}
+
+/** Each key press changes the query, so each starts exactly one search on an idle view. */
+async function typingBench(bench: Bench, pageSize: number, runs: number) {
+  const page = await openSearch(bench, { pageSizePref: String(pageSize), loadIcons: "false" });
+  const input = page.locator(".search-input input");
+  await input.click();
+  await page.keyboard.type("e");
+  await page
+    .locator(".el-table__body tr.el-table__row")
+    .nth(pageSize - 1)
+    .waitFor();
+  await page.waitForTimeout(300);
+  const toRequest: number[] = [];
+  const toPaint: number[] = [];
+  const toRendered: number[] = [];
+  for (let i = 0; i < runs * 4; i++) {
+    const before = await probes(page);
+    await page.keyboard.press(i % 2 === 0 ? "s" : "Backspace");
+    await waitForPaints(page, before.painted.length + 1);
+    await page.waitForTimeout(50);
+    const after = await probes(page);
+    const keydown = after.keydowns.at(-1)!;
+    const sent = after.sent.at(-1)!;
+    const received = after.received.at(-1)!;
+    const painted = after.painted.find((time) => time > received)!;
+    toRendered.push(after.rendered.find((time) => time > received)! - received);
+    toRequest.push(sent - keydown);
+    toPaint.push(painted - received);
+  }
+  const shown = await page.locator(".el-table__body tr.el-table__row").count();
+  await page.close();
+  return {
+    pageSize,
+    shown,
+    toRequest: median(toRequest),
+    toPaint: median(toPaint),
+    toRendered: median(toRendered),
+    samples: toPaint.length,
+  };
+}
+
+function frameStats(frames: number[]) {
+  const gaps = frames.slice(1).map((time, i) => time - frames[i]);
+  return {
+    frames: gaps.length,
+    over: gaps.filter((gap) => gap > FRAME_BUDGET_MS).length,
+    longest: Math.max(...gaps),
+  };
+}
+
+async function startRecording(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const b = (window as unknown as { __bench: BenchProbes }).__bench;
+    b.frames.length = 0;
+    b.maxInFlight = b.inFlight;
+    b.requests = 0;
+    b.recordFrames = true;
+  });
+}
+
+async function stopRecording(page: Page) {
+  await page.evaluate(() => {
+    (window as unknown as { __bench: BenchProbes }).__bench.recordFrames = false;
+  });
+  const b = await probes(page);
+  return { ...frameStats(b.frames), maxInFlight: b.maxInFlight, requests: b.requests };
+}
+
+/** 150 wheel notches over the table, one every 16 ms, then the last window settles. */
+async function wheelBench(page: Page) {
+  const row = (await page.locator(".el-table__body tr.el-table__row").nth(3).boundingBox())!;
+  await page.mouse.move(row.x + 100, row.y + row.height / 2);
+  await startRecording(page);
+  for (let i = 0; i < 150; i++) {
+    await page.mouse.wheel(0, 100);
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(1500);
+  return stopRecording(page);
+}
+
+/** The thumb dragged from the top to the bottom of the bar in 120 steps over about 3 s, then back. */
+async function dragBench(page: Page) {
+  const thumb = page.locator(
+    "[data-testid=position-bar] .el-scrollbar__bar.is-vertical .el-scrollbar__thumb",
+  );
+  const bar = (await page.getByTestId("position-bar").boundingBox())!;
+  const box = (await thumb.boundingBox())!;
+  const x = box.x + box.width / 2;
+  await page.mouse.move(x, box.y + box.height / 2);
+  await startRecording(page);
+  await page.mouse.down();
+  for (let i = 1; i <= 120; i++) {
+    const fraction = i <= 60 ? i / 60 : (120 - i) / 60;
+    await page.mouse.move(x, bar.y + 2 + fraction * (bar.height - 4));
+    await page.waitForTimeout(25);
+  }
+  await page.mouse.up();
+  await page.waitForTimeout(1500);
+  return stopRecording(page);
+}
+
+async function scrollBench(bench: Bench, runs: number) {
+  setSyntheticSearch(bench.fake.state, { total: 10_000_000 });
+  const wheel = [];
+  const drag = [];
+  for (let run = 0; run < runs; run++) {
+    const page = await openSearch(bench, { pageSizePref: "100", loadIcons: "false" });
+    await page.locator(".search-input input").fill("hit");
+    await page.getByTestId("position-bar").waitFor();
+    await page.waitForTimeout(300);
+    wheel.push(await wheelBench(page));
+    drag.push(await dragBench(page));
+    await page.close();
+  }
+  setSyntheticSearch(bench.fake.state, null);
+  const summary = (list: Awaited<ReturnType<typeof wheelBench>>[]) => ({
+    frames: median(list.map((r) => r.frames)),
+    over: median(list.map((r) => r.over)),
+    longest: median(list.map((r) => r.longest)),
+    requests: median(list.map((r) => r.requests)),
+    maxInFlight: Math.max(...list.map((r) => r.maxInFlight)),
+  });
+  return { wheel: summary(wheel), drag: summary(drag) };
+}
+
+async function heapSample(cdp: CDPSession) {
+  await cdp.send("HeapProfiler.collectGarbage");
+  await cdp.send("HeapProfiler.collectGarbage");
+  const heap = (await cdp.send("Runtime.getHeapUsage")) as { usedSize: number };
+  const dom = (await cdp.send("Memory.getDOMCounters")) as { nodes: number; jsEventListeners: number };
+  return { heapMiB: heap.usedSize / 1048576, nodes: dom.nodes, listeners: dom.jsEventListeners };
+}
+
+/** Steps the pagination's "next" button from inside the page, each time until the new rows show. */
+async function stepWindows(page: Page, count: number): Promise<void> {
+  await page.evaluate(async (n) => {
+    const firstName = () => document.querySelector(".el-table__body tr.el-table__row td")?.textContent ?? "";
+    const next = document.querySelector<HTMLButtonElement>("[data-testid=pagination] .btn-next")!;
+    for (let i = 0; i < n; i++) {
+      const before = firstName();
+      next.click();
+      while (firstName() === before) await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+  }, count);
+}
+
+async function memoryBench(bench: Bench, windows: number) {
+  setSyntheticSearch(bench.fake.state, { total: 10_000_000 });
+  const page = await openSearch(bench, { pageSizePref: "10", sortByPref: "name", sortAscPref: "true" });
+  const cdp = await page.context().newCDPSession(page);
+  await page.locator(".search-input input").fill("hit");
+  await page.locator(".el-table__body tr.el-table__row").nth(9).waitFor();
+  const samples = [{ windows: 0, ...(await heapSample(cdp)) }];
+  const checkpoints = [1000, 2500, 5000, 7500, 10000].map((n) => Math.round((n * windows) / 10000));
+  let done = 0;
+  const started = Date.now();
+  for (const checkpoint of checkpoints) {
+    await stepWindows(page, checkpoint - done);
+    done = checkpoint;
+    samples.push({ windows: done, ...(await heapSample(cdp)) });
+  }
+  const seconds = (Date.now() - started) / 1000;
+  const shown = await page.locator(".el-table__body tr.el-table__row td").first().textContent();
+  await page.close();
+  setSyntheticSearch(bench.fake.state, null);
+  return { samples, seconds, shown: shown?.trim() };
+}
+
+export async function main(args: string[]): Promise<void> {
+  const runs = option(args, "--runs", 5);
+  const windows = option(args, "--windows", 10000);
+  const only = args.includes("--only") ? args[args.indexOf("--only") + 1] : undefined;
+  const wanted = (part: string) => only === undefined || only === part;
+  const outDir = mkdtempSync(join(tmpdir(), "querrin-search-bench-"));
+  console.log("Building the front end into", outDir);
+  await build({
+    configFile: join(webDir, "vite.config.ts"),
+    root: webDir,
+    logLevel: "warn",
+    build: { outDir },
+  });
+  const fake = await startFakeServer();
+  const site = await startStaticServer(outDir);
+  const browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: CHROMIUM_FLAGS,
+  });
+  const bench: Bench = { browser, origin: site.url, fake };
+  try {
+    if (wanted("typing")) await printTyping(bench, runs);
+    if (wanted("scroll")) await printScroll(bench, runs);
+    if (wanted("memory")) await printMemory(bench, windows);
+  } finally {
+    await browser.close();
+    await site.close();
+    await fake.close();
+    rmSync(outDir, { recursive: true, force: true });
+  }
+}
+
+async function printTyping(bench: Bench, runs: number): Promise<void> {
+  console.log(`\nKeystroke to request, reply to rows painted (median of ${runs * 4} key presses):`);
+  for (const pageSize of [50, 100, 500]) {
+    const r = await typingBench(bench, pageSize, runs);
+    console.log(
+      `  ${String(pageSize).padStart(3)} rows (${r.shown} shown): keystroke->request ${fmt(r.toRequest)}, reply->rows in DOM ${fmt(r.toRendered)}, reply->painted ${fmt(r.toPaint)}`,
+    );
+  }
+}
+
+async function printScroll(bench: Bench, runs: number): Promise<void> {
+  console.log(`\nScrolling 10,000,000 hits, 100-row windows (median of ${runs} runs):`);
+  const scroll = await scrollBench(bench, runs);
+  for (const [name, r] of Object.entries(scroll)) {
+    console.log(
+      `  ${name.padEnd(5)}: ${r.over} of ${r.frames} frames over one 16.7 ms frame, longest frame ${fmt(r.longest)}, ` +
+        `${r.requests} requests, at most ${r.maxInFlight} in flight`,
+    );
+  }
+}
+
+async function printMemory(bench: Bench, windows: number): Promise<void> {
+  console.log(`\nMemory over ${windows} window changes (10-row windows, icons on, after GC):`);
+  const memory = await memoryBench(bench, windows);
+  for (const s of memory.samples) {
+    console.log(
+      `  after ${String(s.windows).padStart(5)} windows: heap ${s.heapMiB.toFixed(2)} MiB, ${s.nodes} DOM nodes, ${s.listeners} listeners`,
+    );
+  }
+  console.log(`  (${memory.seconds.toFixed(1)} s; last window starts with ${memory.shown})`);
+}
