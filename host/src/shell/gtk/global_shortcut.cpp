@@ -1,14 +1,14 @@
 // Global shortcuts over keybinder (X11 key grabs). keybinder accepts a shortcut bound twice and
 // calls back on every auto-repeat; this layer refuses duplicates, reports one press per hold, and
-// reports the release from a watcher thread once the key is up.
+// reports the release when the grabbed key's KeyRelease arrives. With XKB detectable auto-repeat
+// the server sends no release for repeats, so the first release is the real one.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <keybinder.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "shell/gtk/backend_parts.h"
@@ -16,10 +16,6 @@
 
 namespace querrin::gtk {
 namespace {
-
-constexpr auto kReleasePoll = std::chrono::milliseconds(15);
-
-class KeybinderShortcuts;
 
 // X key names: the letters, and "grave" for the backquote key of a US layout.
 std::string keysym_name_for(Key key) {
@@ -36,44 +32,30 @@ std::string accelerator_for(const Shortcut& shortcut) {
   return accelerator + keysym_name_for(shortcut.key);
 }
 
+Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+class KeybinderShortcuts;
+
 struct Binding {
   KeybinderShortcuts* owner = nullptr;
   Shortcut shortcut;
   std::string accelerator;
-  std::string keysym_name;
-  std::atomic<bool> held{false};  // a press was reported and its release not yet
-  std::thread watcher;            // waits for the release of the last press
+  KeyCode keycode = 0;
+  bool held = false;  // a press was reported and its release not yet
 };
-
-// Waits until the key of `keysym_name` is up, watched on an own connection of this thread; false
-// when the facility is being destroyed meanwhile.
-bool wait_for_release(const std::string& keysym_name, const std::atomic<bool>& stopping) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return true;
-  const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym_name.c_str()));
-  char keys[32];
-  while (!stopping) {
-    XQueryKeymap(display, keys);
-    if (code == 0 || !(keys[code / 8] & (1 << (code % 8)))) break;
-    std::this_thread::sleep_for(kReleasePoll);
-  }
-  XCloseDisplay(display);
-  return !stopping;
-}
 
 class KeybinderShortcuts : public GlobalShortcuts {
  public:
   explicit KeybinderShortcuts(std::function<void(const Shortcut&, KeyState)> handler)
       : handler_(std::move(handler)) {
     keybinder_init();
+    XkbSetDetectableAutoRepeat(x_display(), True, nullptr);
+    gdk_window_add_filter(gdk_get_default_root_window(), on_x_event, this);
   }
 
   ~KeybinderShortcuts() override {
-    stopping_ = true;
-    for (auto& binding : bindings_) {
-      if (binding->watcher.joinable()) binding->watcher.join();
-      keybinder_unbind(binding->accelerator.c_str(), on_key);
-    }
+    gdk_window_remove_filter(gdk_get_default_root_window(), on_x_event, this);
+    for (auto& binding : bindings_) keybinder_unbind(binding->accelerator.c_str(), on_key);
   }
 
   Result<> register_shortcut(const Shortcut& shortcut) override {
@@ -84,7 +66,8 @@ class KeybinderShortcuts : public GlobalShortcuts {
     binding->owner = this;
     binding->shortcut = shortcut;
     binding->accelerator = accelerator_for(shortcut);
-    binding->keysym_name = keysym_name_for(shortcut.key);
+    binding->keycode =
+        XKeysymToKeycode(x_display(), XStringToKeysym(keysym_name_for(shortcut.key).c_str()));
     // The grab fails when another client holds the same combination.
     if (!keybinder_bind(binding->accelerator.c_str(), on_key, binding.get())) {
       return fail("HotKey already registered");
@@ -96,26 +79,29 @@ class KeybinderShortcuts : public GlobalShortcuts {
  private:
   static void on_key(const char*, void* data) {
     auto* binding = static_cast<Binding*>(data);
-    if (binding->held.exchange(true)) return;  // an auto-repeat of the held key
+    if (binding->held) return;  // an auto-repeat of the held key
+    binding->held = true;
     note_user_time(keybinder_get_current_event_time());
-    binding->owner->report(*binding);
+    const auto handler = binding->owner->handler_;
+    handler(binding->shortcut, KeyState::Pressed);
   }
 
-  void report(Binding& binding) {
-    handler_(binding.shortcut, KeyState::Pressed);
-    // The previous watcher cleared `held` as its last step, so it has ended or is ending.
-    if (binding.watcher.joinable()) binding.watcher.join();
-    binding.watcher = std::thread([this, &binding] {
-      if (wait_for_release(binding.keysym_name, stopping_)) {
-        handler_(binding.shortcut, KeyState::Released);
+  // The release of a grabbed key goes to the grabbing client whatever the modifiers are then.
+  static GdkFilterReturn on_x_event(GdkXEvent* native, GdkEvent*, gpointer data) {
+    const auto* event = static_cast<XEvent*>(native);
+    if (event->type != KeyRelease) return GDK_FILTER_CONTINUE;
+    auto* self = static_cast<KeybinderShortcuts*>(data);
+    for (auto& binding : self->bindings_) {
+      if (binding->held && binding->keycode == event->xkey.keycode) {
+        binding->held = false;
+        self->handler_(binding->shortcut, KeyState::Released);
       }
-      binding.held = false;
-    });
+    }
+    return GDK_FILTER_CONTINUE;
   }
 
   std::function<void(const Shortcut&, KeyState)> handler_;
   std::vector<std::unique_ptr<Binding>> bindings_;
-  std::atomic<bool> stopping_{false};
 };
 
 }  // namespace
