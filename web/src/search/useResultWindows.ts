@@ -282,9 +282,13 @@ export function useResultWindows(options: ResultWindowOptions) {
       dragRequestTimer = null;
       if (!isDraggingScrollbar) return;
       endDragBurst();
-      if (s !== lastDragPosition) {
-        lastDragPosition = s;
-        fetchWindowAt(s);
+      // The window now, not the last event's: beyond the capped bar height a
+      // wheel step can stay within one bar pixel and send no scroll event,
+      // and the last event's start would then move the window back.
+      const final = currentStartPosition.value;
+      if (final !== lastDragPosition) {
+        lastDragPosition = final;
+        fetchWindowAt(final);
       }
     }, 1000);
   }

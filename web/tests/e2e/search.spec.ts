@@ -199,6 +199,27 @@ test.describe("windows", () => {
     await expect.poll(() => shownNames(page)).toEqual(expected.slice(0, 10).map((row) => row.name));
   });
 
+  test("the wheel moves 50,000,000 hits by exactly 3, though bar positions stand for many hits", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    setSyntheticSearch(fake.state, { total: 50_000_000 });
+    await openSearch(app, { sortByPref: "name", sortAscPref: "true" });
+    await searchInput(page).fill("hit");
+    await expect(bodyRows(page)).toHaveCount(10);
+    const box = (await bodyRows(page).nth(4).boundingBox())!;
+    await page.mouse.move(box.x + 50, box.y + box.height / 2);
+    const name = (i: number) => `hit ${String(i).padStart(10, "0")}.txt`;
+    for (const expectedStart of [3, 6, 9]) {
+      await page.mouse.wheel(0, 120);
+      await expect.poll(async () => (await shownNames(page))[0]).toBe(name(expectedStart));
+    }
+    await page.waitForTimeout(1200);
+    expect((await shownNames(page))[0]).toBe(name(9));
+    expect(searchRequests(fake).every((r) => r.start % 3 === 0)).toBe(true);
+  });
+
   test("sideways wheel movement leaves the window where it is", async ({ app, page, fake }) => {
     await openSearch(app);
     await searchInput(page).fill("report");
