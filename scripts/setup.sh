@@ -8,6 +8,8 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' scripts/apt-packages.txt)
 missing=()
+# Node.js may come from outside Debian (with its own npm); only a machine without it gets Debian's.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then wanted+=(nodejs npm); fi
 for pkg in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
