@@ -306,7 +306,13 @@ export function useResultWindows(options: ResultWindowOptions) {
     wheelDebounceTimer = setTimeout(() => {
       wheelDebounceTimer = null;
       fetchWindowAt(n);
-      updatePageFromStart(n);
+      // The page number follows the wheel without snapping the window back
+      // to the page's first hit (page watchers run after this timer is gone).
+      const page = pageFromStart(n, pageSize.value);
+      if (page !== currentPage.value) {
+        flags.ignoreCurrentPageWatch = true;
+        currentPage.value = page;
+      }
     }, 100);
   }
 
