@@ -289,6 +289,37 @@ test.describe("sorting by the header", () => {
   });
 });
 
+test.describe("export", () => {
+  test("asks for the hits in the order the table shows, also after the sort choice changed", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openSearch(app);
+    await searchInput(page).fill("notes");
+    await expect(bodyRows(page)).toHaveCount(10);
+    await page.getByText("Advanced Options").click();
+    await page.getByTestId("sort-by").click();
+    await page.locator(".el-select-dropdown__item:visible", { hasText: "Size" }).click();
+    await page.getByTestId("sort-asc").click();
+    await expect.poll(async () => (await lastRequest(fake)).sort_asc).toBe(true);
+    const bySize = expectedByName(
+      fake,
+      "notes",
+      (a, b) => a.size - b.size || (a.full_path < b.full_path ? -1 : 1),
+    );
+    await expect.poll(() => shownNames(page)).toEqual(bySize.slice(0, 10).map((row) => row.name));
+    await expect(page.locator("[data-testid=result-table] th.ascending")).toHaveText(/Size/);
+
+    const download = page.waitForEvent("download");
+    await page.locator("[data-test=export]").click();
+    expect((await download).suggestedFilename()).toMatch(/^search_results_\d+\.tsv$/);
+    const pages = searchRequests(fake).filter((r) => r.end - r.start === 999 || r.end === bySize.length - 1);
+    expect(pages.length).toBe(Math.ceil(bySize.length / 1000));
+    for (const request of pages) expect(request).toMatchObject({ sort_by: "size", sort_asc: true });
+  });
+});
+
 test.describe("options reach the server", () => {
   test("files of a category within size bounds", async ({ app, page, fake }) => {
     await openSearch(app, { kindPref: "2", extCategory: "image", sizeFromPref: "0.5" });
