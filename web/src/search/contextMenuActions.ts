@@ -1,7 +1,7 @@
 // What each row action does in the file search: the shared file actions with the `search`
 // messages, the preview dialog, and the path filter. Every action closes the row menu first.
 //
-// API: useSearchRowActions(options) -> ContextMenuHandlers<ResultRow>
+// API: useSearchRowActions(options) -> SearchRowActions (the menu's handlers over result rows)
 //   (handleRun, handleLocate, handleEnterFolder, handlePreview, handleDownload,
 //    handleCopyMetaData, handleCopy, handleCut), for the menu, the keys and the table's double click.
 
@@ -27,7 +27,12 @@ export interface SearchRowActionOptions {
   >;
 }
 
-export function useSearchRowActions(options: SearchRowActionOptions): ContextMenuHandlers<ResultRow> {
+/** The row actions; the download also takes the preview dialog's file, which is no full row. */
+export type SearchRowActions = Omit<ContextMenuHandlers<ResultRow>, "handleDownload"> & {
+  handleDownload(file: FileInfo): void;
+};
+
+export function useSearchRowActions(options: SearchRowActionOptions): SearchRowActions {
   const files =
     options.fileActions ?? useFileActions({ baseUrl: options.baseUrl, text: fileActionTexts("search") });
   const closingMenu =

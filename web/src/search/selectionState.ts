@@ -50,6 +50,34 @@ export interface ResultSelectionOptions<Row> {
   setCurrentRow(row: Row | null): void;
 }
 
+/** What placing the selection reads and sets: the shown window and the two indexes. */
+export type PlacementState<Row> = Pick<
+  ResultSelectionOptions<Row>,
+  | "searchResults"
+  | "totalResults"
+  | "pageSize"
+  | "currentStartPosition"
+  | "globalSelectedIndex"
+  | "selectedRowIndex"
+  | "setCurrentRow"
+>;
+
+/**
+ * Places the selection after the rows changed: inside the shown window the row becomes the
+ * table's current row; outside it the table has none, and the global index stays for later.
+ */
+export function selectionPlacer<Row>(state: PlacementState<Row>): () => void {
+  return () => {
+    state.selectedRowIndex.value = rowIndexInWindow(
+      state.globalSelectedIndex.value,
+      state.totalResults.value,
+      state.currentStartPosition.value,
+      state.pageSize.value,
+    );
+    state.setCurrentRow(state.searchResults.value[state.selectedRowIndex.value] ?? null);
+  };
+}
+
 export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
   const { searchResults, totalResults, pageSize, currentPage, currentStartPosition } = options;
   const { globalSelectedIndex, selectedRowIndex, flags } = options;
@@ -63,15 +91,7 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
     return usable ? searchResults.value[selectedRowIndex.value] : null;
   });
 
-  function updateSelectionFromGlobalIndex(): void {
-    selectedRowIndex.value = rowIndexInWindow(
-      globalSelectedIndex.value,
-      totalResults.value,
-      currentStartPosition.value,
-      pageSize.value,
-    );
-    options.setCurrentRow(searchResults.value[selectedRowIndex.value] ?? null);
-  }
+  const updateSelectionFromGlobalIndex = selectionPlacer(options);
 
   function handleCurrentChange(row: Row | null): void {
     if (row === null) return;

@@ -17,8 +17,8 @@ import {
   windowAt,
 } from "./resultWindow";
 import { FORM_PREF_KEYS, type SearchForm } from "./searchForm";
-import { rowIndexInWindow } from "./selection";
 import { formToSearchRequest, type SearchRequest } from "./searchRequest";
+import { selectionPlacer } from "./selectionState";
 
 export interface ShownRow extends ResultRow {
   /** Object URL of the row's icon, or null. Client only. */
@@ -131,15 +131,15 @@ export function useResultWindows(options: ResultWindowOptions) {
     runner.triggerSearch();
   }
 
-  function updateSelectionFromGlobalIndex(): void {
-    selectedRowIndex.value = rowIndexInWindow(
-      globalSelectedIndex.value,
-      totalResults.value,
-      currentStartPosition.value,
-      pageSize.value,
-    );
-    options.setCurrentRow(searchResults.value[selectedRowIndex.value] ?? null);
-  }
+  const updateSelectionFromGlobalIndex = selectionPlacer({
+    searchResults,
+    totalResults,
+    pageSize,
+    currentStartPosition,
+    globalSelectedIndex,
+    selectedRowIndex,
+    setCurrentRow: options.setCurrentRow,
+  });
 
   function historyParams(f: SearchForm): Record<string, unknown> {
     return {
