@@ -4,8 +4,10 @@ import type { Locator, Page } from "@playwright/test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { DEFAULT_TOKEN } from "../fake-server/server";
-import { PREVIEW_FOLDER, addServedFile } from "../fake-server/endpoints/preview-files";
+import type { ResultRow } from "../../src/app/api";
+import { Corpus } from "../fake-server/corpus";
+import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
+import { PREVIEW_FOLDER, addServedFile, servedFileRows } from "../fake-server/endpoints/preview-files";
 import { PREVIEW_PAGE_PATH, buildPreviewSite, chunkOf, servePreviewSite } from "./harness/preview-site";
 import type { FileInfo } from "../../src/shared/preview";
 import { test as base, expect } from "./support/fixtures";
@@ -471,5 +473,122 @@ test.describe("loading and downloads", () => {
       `nas 2|${archive.full_path}`,
       `local|${missing.full_path}`,
     ]);
+  });
+});
+
+/** A corpus of exactly these rows, in this order. */
+class FixedCorpus extends Corpus {
+  constructor(private readonly list: ResultRow[]) {
+    super(list.length);
+  }
+
+  override rows(): readonly ResultRow[] {
+    return this.list;
+  }
+}
+
+test.describe("from a result row of the file search", () => {
+  const fillers = (count: number): ResultRow[] =>
+    Array.from({ length: count }, (_, i) => {
+      const name = `filler ${String(i).padStart(3, "0")}.log`;
+      return {
+        name,
+        full_path: `/srv/fillers/${name}`,
+        server_name: "local",
+        size: 10,
+        modified: 0,
+        folder: false,
+      };
+    });
+
+  /** Every served preview file plus enough other hits for several pages; all match the query ".". */
+  function seedSearch(fake: FakeServer): void {
+    fake.state.corpus = new FixedCorpus([...servedFileRows(fake.state), ...fillers(300)]);
+  }
+
+  const searchRequests = (fake: FakeServer) =>
+    fake.log.all().filter((entry) => entry.method === "POST" && entry.path === "/api/search");
+
+  async function previewFromRow(page: Page, name: string): Promise<void> {
+    await page.locator(".el-table__body tr.el-table__row", { hasText: name }).locator("td").first().click();
+    await page.keyboard.press("Space");
+    await expect(dialog(page)).toContainText(`Preview: ${name}`);
+  }
+
+  test("documents, PDF, images and media open from their rows and render", async ({ page, app, fake }) => {
+    seedSearch(fake);
+    await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+    await page.locator(".search-input input").fill(".");
+    const checks: [string, () => Promise<void>][] = [
+      ["report.docx", () => expect(content(page).locator(".docx-wrapper")).toContainText("Quarterly report")],
+      ["slides.pptx", () => expect(content(page)).toContainText("Second slide")],
+      [
+        "report.pdf",
+        () =>
+          expect
+            .poll(() => canvasHasInk(content(page).locator(".vue-office-pdf-wrapper canvas").first()), {
+              timeout: 30_000,
+            })
+            .toBe(true),
+      ],
+      [
+        "photo.png",
+        () =>
+          expect
+            .poll(() =>
+              content(page)
+                .locator(".image-viewer img")
+                .evaluate((i: HTMLImageElement) => i.naturalWidth),
+            )
+            .toBe(320),
+      ],
+      [
+        "tone.ogg",
+        () =>
+          expect
+            .poll(() =>
+              content(page)
+                .locator("video")
+                .evaluate((v: HTMLVideoElement) => Math.round(v.duration)),
+            )
+            .toBe(60),
+      ],
+    ];
+    for (const [name, check] of checks) {
+      await previewFromRow(page, name);
+      await check();
+      await expect(loadingMask(page)).toBeHidden();
+      await page.keyboard.press("Escape");
+      await expect(dialog(page)).toBeHidden();
+    }
+  });
+
+  test("the player's keys do not page the results; once it is closed they do", async ({
+    page,
+    app,
+    fake,
+  }) => {
+    seedSearch(fake);
+    await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+    await page.locator(".search-input input").fill(".");
+    await previewFromRow(page, "clip.webm");
+    const media = content(page).locator("video");
+    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => !v.paused)).toBe(true);
+    const requestsBefore = searchRequests(fake).length;
+
+    await page.keyboard.press("Control+ArrowRight");
+    await expect
+      .poll(() => media.evaluate((v: HTMLVideoElement) => v.currentTime))
+      .toBeGreaterThanOrEqual(30);
+    await page.keyboard.press("Control+ArrowLeft");
+    await page.keyboard.press("ArrowRight");
+    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.currentTime)).toBeLessThan(15);
+    expect(searchRequests(fake)).toHaveLength(requestsBefore);
+
+    await page.keyboard.press("Escape");
+    await expect(dialog(page)).toBeHidden();
+    await page.keyboard.press("Control+ArrowRight");
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(requestsBefore);
+    expect(JSON.parse(searchRequests(fake).at(-1)!.rawBody).start).toBeGreaterThan(0);
   });
 });
