@@ -106,6 +106,13 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
     selectedRowIndex.value = NO_SELECTION;
   }
 
+  /** Sets the page number exempt from the page rule; the flag only when the number really changes. */
+  function setPageExempt(page: number): void {
+    if (page === currentPage.value) return;
+    flags.ignoreCurrentPageWatch = true;
+    currentPage.value = page;
+  }
+
   function moveSelection(direction: StepDirection): void {
     const step = stepSelection(
       {
@@ -136,7 +143,8 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
         // The shown rows still belong to the old window until the reply places the selection.
         selectedRowIndex.value = NO_SELECTION;
         currentStartPosition.value = step.start;
-        currentPage.value = pageFromStart(step.start, pageSize.value);
+        // The page number follows, but must not snap the window back to the page's first hit.
+        setPageExempt(pageFromStart(step.start, pageSize.value));
         if (options.showPositionBar.value) options.moveBarToStart(step.start);
         else options.triggerSearch(windowAt(step.start, pageSize.value));
         return;
@@ -144,11 +152,7 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
         globalSelectedIndex.value = step.globalIndex;
         selectedRowIndex.value = NO_SELECTION;
         currentStartPosition.value = step.start;
-        const page = pageFromStart(step.start, pageSize.value);
-        if (page !== currentPage.value) {
-          flags.ignoreCurrentPageWatch = true;
-          currentPage.value = page;
-        }
+        setPageExempt(pageFromStart(step.start, pageSize.value));
         options.triggerSearch({ start: step.start, end: step.end });
         if (options.showPositionBar.value) {
           flags.ignoreNextScrollbarEvent = true;

@@ -162,7 +162,13 @@ export function useResultWindows(options: ResultWindowOptions) {
     const windowId = shownWindowId;
     const icons = await options.loadWindowIcons(rows);
     if (!icons || windowId !== shownWindowId || !form.value.load_icons) return;
-    searchResults.value = rows.map((row) => ({ ...row, icon: icons.get(row) }));
+    showRowsWithIcons(rows.map((row) => ({ ...row, icon: icons.get(row) })));
+  }
+
+  /** The same window with icons set or dropped: new row objects, so the highlight moves to them. */
+  function showRowsWithIcons(rows: ShownRow[]): void {
+    searchResults.value = rows;
+    updateSelectionFromGlobalIndex();
   }
 
   /** The icon switch: fetch icons for the shown rows, or drop them. */
@@ -170,7 +176,7 @@ export function useResultWindows(options: ResultWindowOptions) {
     const rows = searchResults.value;
     if (rows.length === 0) return;
     if (enabled) void attachIcons(rows);
-    else searchResults.value = rows.map((row) => ({ ...row, icon: null }));
+    else showRowsWithIcons(rows.map((row) => ({ ...row, icon: null })));
   }
 
   async function handleSearchWithStartEnd(
