@@ -84,6 +84,22 @@ describe("useResultSelection", () => {
     expect(v.selection.selectedRow.value).toEqual({ hit: 10 });
   });
 
+  it.each([
+    ["up with no selection", -1, "up", 15, 2, true],
+    ["down past the edge within page 1", 9, "down", 1, 1, false],
+  ] as const)(
+    "moving %s keeps the new window start when the page number follows",
+    (_l, hit, dir, start, page, exempt) => {
+      const v = view({ bar: true });
+      if (hit >= 0) v.select(hit);
+      v.selection.moveSelection(dir);
+      expect(v.state.currentStartPosition.value).toBe(start);
+      expect(v.state.currentPage.value).toBe(page);
+      // Without the exemption the page rule would snap the window back to the page's first hit.
+      expect(v.state.flags.ignoreCurrentPageWatch).toBe(exempt);
+    },
+  );
+
   it("leaves the fetch to the position bar when it is shown", () => {
     const v = view({ bar: true });
     v.select(9);
