@@ -7,19 +7,11 @@ import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
 import { chromium } from "playwright-core";
 import { createServer } from "vite";
+import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "../tests/support/chromium.mjs";
 
 const { values } = parseArgs({ options: { rows: { type: "string", default: "100000" } } });
 const ROWS = Number(values.rows);
 const webDir = fileURLToPath(new URL("..", import.meta.url));
-const CHROMIUM_FLAGS = [
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
 
 // The fake server and the page builder are TypeScript; Vite compiles them for plain Node.
 const vite = await createServer({
@@ -38,7 +30,7 @@ const { startSharedSite, SHARED_PAGE_PATH } = await load("../tests/e2e/harness/s
 const fake = await startFakeServer();
 setSyntheticSearch(fake.state, { total: ROWS });
 const site = await startSharedSite();
-const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: CHROMIUM_FLAGS });
+const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS });
 
 try {
   const context = await browser.newContext({ acceptDownloads: true });

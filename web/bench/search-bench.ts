@@ -15,17 +15,9 @@ import { setSyntheticSearch } from "../tests/fake-server/endpoints/search";
 import { DEFAULT_TOKEN, startFakeServer, type FakeServer } from "../tests/fake-server/server";
 import { startStaticServer } from "../tests/e2e/support/static-server";
 import { installProbes, type BenchProbes } from "./search-probes";
+import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "../tests/support/chromium.mjs";
 
 const webDir = fileURLToPath(new URL("..", import.meta.url));
-const CHROMIUM_FLAGS = [
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
 // Frame times are vsync-aligned multiples of 16.7 ms; anything longer missed at least one frame.
 const FRAME_BUDGET_MS = 17;
 
@@ -261,7 +253,7 @@ export async function main(args: string[]): Promise<void> {
   const fake = await startFakeServer();
   const site = await startStaticServer(outDir);
   const browser = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
+    executablePath: CHROMIUM_PATH,
     headless: true,
     args: CHROMIUM_FLAGS,
   });
