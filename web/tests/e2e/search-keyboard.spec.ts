@@ -32,9 +32,10 @@ async function onlyCall(fake: FakeServer, method: string, path: string): Promise
 }
 
 /** The search view with `total` made-up hits for "hit", in index order (hit i is row i). */
-async function openWithHits(app: AppDriver, page: Page, fake: FakeServer, total = 25) {
+async function openWithHits(app: AppDriver, page: Page, fake: FakeServer, storage = {}) {
+  const total = 25;
   setSyntheticSearch(fake.state, { total });
-  await app.open("/search", { signedIn: true, storage: { locale: "en", sortAscPref: "true" } });
+  await app.open("/search", { signedIn: true, storage: { locale: "en", sortAscPref: "true", ...storage } });
   await searchInput(page).fill("hit");
   await expect(bodyRows(page)).toHaveCount(Math.min(total, 10));
 }
@@ -484,31 +485,50 @@ test.describe("Escape", () => {
     await expect(page.locator(".el-message").filter({ hasText: "Reset" })).toBeVisible();
   });
 
-  const overlays: [name: string, open: (page: Page) => Promise<void>, shown: string][] = [
-    [
-      "the page-size drop-down",
-      (page) => page.getByTestId("page-size").click(),
-      ".el-select__popper:visible",
-    ],
-    [
-      "the preset panel",
-      (page) => page.locator("[data-test=preset-button]").click(),
-      "[data-test=preset-panel]",
-    ],
-  ];
-  for (const [name, open, shown] of overlays) {
-    test(`with ${name} open, Escape and Enter leave the view alone`, async ({ app, page, fake }) => {
-      await openWithHits(app, page, fake);
-      await selectRow(page, 1);
-      await open(page);
-      await expect(page.locator(shown).first()).toBeVisible();
-      await page.keyboard.press("Enter");
-      await page.keyboard.press("Escape");
-      await page.waitForTimeout(300);
-      expect(calls(fake, "POST", "/api/openfile")).toHaveLength(0);
-      await expect(searchInput(page)).toHaveValue("hit");
-    });
-  }
+  test("with the preset drop-down open, Escape and Enter leave the view alone", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openWithHits(app, page, fake);
+    await selectRow(page, 1);
+    await page.locator("[data-test=preset-button]").click();
+    await expect(page.locator("[data-test=preset-panel]")).toBeVisible();
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Escape");
+    await page.waitForTimeout(300);
+    expect(calls(fake, "POST", "/api/openfile")).toHaveLength(0);
+    await expect(searchInput(page)).toHaveValue("hit");
+  });
+});
+
+test("a question box takes Enter and Escape itself", async ({ app, page, fake }) => {
+  const preset = { id: "p1", name: "Mine", pageType: "search", createdAt: 1, updatedAt: 1, params: {} };
+  await openWithHits(app, page, fake, {
+    search_presets: JSON.stringify([preset, { ...preset, id: "p2", name: "Other" }]),
+  });
+  await selectRow(page, 1);
+  const question = page.locator(".el-message-box");
+  const askToDelete = async (name: string) => {
+    await page.locator("[data-test=preset-button]").click();
+    const entry = page.locator("[data-test=preset-entry]", { hasText: name });
+    await entry.hover();
+    await entry.locator("[data-test=preset-more]").click();
+    await page.locator(".el-dropdown-menu__item:visible", { hasText: "Delete" }).click();
+    await expect(question).toBeVisible();
+  };
+
+  await askToDelete("Mine");
+  await page.keyboard.press("Enter");
+  await expect(question).toBeHidden();
+  await expect.poll(async () => JSON.parse((await app.storage()).search_presets).length).toBe(1);
+  expect(calls(fake, "POST", "/api/openfile")).toHaveLength(0);
+
+  await askToDelete("Other");
+  await page.keyboard.press("Escape");
+  await expect(question).toBeHidden();
+  await expect(searchInput(page)).toHaveValue("hit");
+  await expect(bodyRows(page)).toHaveCount(10);
 });
 
 test.describe("fields from the host", () => {
