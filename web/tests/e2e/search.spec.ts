@@ -1,45 +1,16 @@
 // The file search against the fake server's corpus: what is typed reaches the server, and what the
 // server answers (rows, totals, windows, order) is what the table shows. Expected rows are worked out
 // here from the corpus itself, independently of the endpoint's query code.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 import type { Page } from "@playwright/test";
-import { build } from "vite";
 import type { ResultRow } from "../../src/app/api";
 import { EXT_CATEGORIES } from "../../src/search/extCategories";
 import type { SearchRequest } from "../../src/search/searchRequest";
 import { setSyntheticSearch } from "../fake-server/endpoints/search";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
-import { servePreviewSite } from "./harness/preview-site";
-import { expect, test as appTest } from "./support/fixtures";
+import { EMBED_PAGE, embedTest } from "./harness/search-embed-site";
+import { expect } from "./support/fixtures";
 
-const webDir = fileURLToPath(new URL("../..", import.meta.url));
-const EMBED_PAGE = "/tests/e2e/harness/search-embed.html";
-
-const test = appTest.extend<object, { embedSite: string }>({
-  embedSite: [
-    async ({}, use) => {
-      const dir = mkdtempSync(join(tmpdir(), "querrin-search-embed-"));
-      await build({
-        configFile: join(webDir, "vite.config.ts"),
-        root: webDir,
-        logLevel: "warn",
-        build: {
-          outDir: dir,
-          emptyOutDir: true,
-          rollupOptions: { input: join(webDir, EMBED_PAGE.slice(1)) },
-        },
-      });
-      const site = await servePreviewSite(dir);
-      await use(site.url);
-      await site.close();
-      rmSync(dir, { recursive: true, force: true });
-    },
-    { scope: "worker", timeout: 180_000 },
-  ],
-});
+const test = embedTest;
 
 const searchInput = (page: Page) => page.locator(".search-input input");
 const bodyRows = (page: Page) => page.locator("[data-testid=result-table] .el-table__body tr.el-table__row");
