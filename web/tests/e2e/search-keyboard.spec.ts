@@ -421,6 +421,17 @@ test.describe("row menu", () => {
     expect(url.searchParams.get("x-proxy")).toBe(FILE.server_name);
   });
 
+  test("the preview's download button downloads the file it shows", async ({ app, page, fake }) => {
+    await openWithRows(app, page, fake);
+    await rightClick(page, 0);
+    await menuEntries(page).filter({ hasText: "Preview" }).click();
+    const popup = page.waitForEvent("popup");
+    await previewDialog(page).locator(".toolbar-download").click();
+    const url = new URL((await popup).url());
+    expect(decodeURIComponent(url.pathname)).toBe(`/api/download/${FILE.full_path}`);
+    expect(url.searchParams.get("x-proxy")).toBe(FILE.server_name);
+  });
+
   test("a click elsewhere closes the menu without acting", async ({ app, page, fake }) => {
     await openWithRows(app, page, fake);
     await rightClick(page, 0);
