@@ -162,4 +162,51 @@ describe("result windows", () => {
     expect(wheel(0)).not.toHaveBeenCalled();
     expect(wheel(-100)).toHaveBeenCalled();
   });
+
+  it("ignores the late echo of a bar move that a newer page change has overtaken", async () => {
+    const { form, windows, calls, scrolledTo, answer } = setup(25);
+    form.value.search_content = "a";
+    await flush();
+    await answer();
+    const w = windows();
+    w.handlePageChange(2);
+    await flush();
+    expect((await answer()).start).toBe(10);
+    const barAtPage2 = scrolledTo.at(-1)!;
+    // The last page starts past the wheel's last start, so the bar is not moved again; the echo
+    // of the page-2 move arrives only now, as it does when the browser's frame comes late.
+    w.handlePageChange(3);
+    await flush();
+    w.handleScrollbarScroll({ scrollTop: barAtPage2 });
+    await vi.advanceTimersByTimeAsync(1100);
+    const asked: number[] = [];
+    while (calls.length) asked.push((await answer()).start);
+    expect(asked).toEqual([20]);
+    expect(w.currentPage.value).toBe(3);
+    expect(w.currentStartPosition.value).toBe(20);
+  });
+
+  it("stays on a short last page when the bar is re-measured for it", async () => {
+    const { form, windows, calls, scrolledTo, answer } = setup(25);
+    form.value.search_content = "a";
+    await flush();
+    await answer();
+    const w = windows();
+    w.handlePageChange(2);
+    await flush();
+    await answer();
+    w.handleScrollbarScroll({ scrollTop: scrolledTo.at(-1)! });
+    w.handlePageChange(3);
+    await flush();
+    expect((await answer()).start).toBe(20);
+    // Five rows make the table, and with it the bar, shorter; the browser then reports where the
+    // bar now sits.
+    w.scrollbarHeight.value = 200;
+    await flush();
+    w.handleScrollbarScroll({ scrollTop: scrolledTo.at(-1)! });
+    await vi.advanceTimersByTimeAsync(1100);
+    expect(calls.map((call) => call.request.start)).toEqual([]);
+    expect(w.currentStartPosition.value).toBe(20);
+    expect(w.currentPage.value).toBe(3);
+  });
 });

@@ -270,8 +270,12 @@ export function useResultWindows(options: ResultWindowOptions) {
       return;
     }
     const echo = lastBarMove !== null && Math.abs(scrollTop - lastBarMove.top) <= 1;
-    const s = echo ? lastBarMove!.start : calculateStartFromScrollTop(scrollTop);
+    const echoedStart = lastBarMove?.start;
     lastBarMove = null;
+    // An echo that comes after the window has moved on (a page change the frame had not yet
+    // caught up with) speaks for an older window and must not bring it back.
+    if (echo && echoedStart !== currentStartPosition.value) return;
+    const s = echo ? echoedStart! : calculateStartFromScrollTop(scrollTop);
     currentStartPosition.value = s;
     updatePageFromStart(s);
     if (!isDraggingScrollbar) {
@@ -341,6 +345,16 @@ export function useResultWindows(options: ResultWindowOptions) {
     currentStartPosition.value = s;
     void nextTick(() => {
       if (showPositionBar.value) moveBarToStart(Math.min(s, maxStartPositionForWheel.value));
+    });
+  });
+
+  // The bar is re-measured whenever the rows change (a short last page makes it shorter). Its
+  // scroll position in pixels then means another start, so put it back at the shown window
+  // as the view's own move; otherwise its next scroll event would move the window.
+  watch([scrollbarHeight, virtualContentHeight], () => {
+    void nextTick(() => {
+      if (showPositionBar.value)
+        moveBarToStart(Math.min(currentStartPosition.value, maxStartPositionForWheel.value));
     });
   });
 
