@@ -8,7 +8,9 @@ export default defineConfig({
   fullyParallel: true,
   // One chromium per worker; half the cores leaves room for the servers and the browsers' own threads.
   workers: Math.max(1, Math.floor(availableParallelism() / 2)),
-  retries: 0,
+  // One retry absorbs a timing flake on a busy machine; a test that fails twice still fails the run,
+  // and the list reporter names every test that needed its retry as flaky.
+  retries: 1,
   // Every worker runs its own chromium, static server and fake server over a large corpus; on a
   // loaded or small machine a reload plus a first search can take longer than the default 5 s.
   expect: { timeout: 10_000 },

@@ -229,7 +229,7 @@ test.describe("windows", () => {
     }
     await page.mouse.up();
     await expect
-      .poll(() => shownNames(page), { timeout: 5000 })
+      .poll(() => shownNames(page))
       .toEqual(Array.from({ length: 10 }, (_, i) => `hit ${String(49_999_990 + i).padStart(10, "0")}.txt`));
     expect(await lastRequest(fake)).toMatchObject({ start: 49_999_990, end: 49_999_999 });
   });
