@@ -1,18 +1,15 @@
 // POST /api/search for the file search.
 
-import { ApiError, ENDPOINTS, apiJson, type SearchResponse } from "@/app/api";
+import { ENDPOINTS, type SearchResponse } from "@/app/api";
+import { postSearchCall } from "@/shared/searchCall";
 import type { SearchRequest } from "./searchRequest";
 
-/** A reply that is not OK fails with "Search failed"; transport errors and aborts pass unchanged. */
-export async function postSearch(
+/** A reply that is not OK, or none within the search time-out, fails with "Search failed";
+ * transport errors and aborts pass unchanged. */
+export function postSearch(
   baseUrl: string,
   request: SearchRequest,
   signal?: AbortSignal,
 ): Promise<SearchResponse> {
-  try {
-    return await apiJson<SearchResponse>(baseUrl, ENDPOINTS.search, { body: request, signal });
-  } catch (error) {
-    if (error instanceof ApiError) throw new Error("Search failed");
-    throw error;
-  }
+  return postSearchCall(baseUrl, ENDPOINTS.search, request, { failureText: "Search failed", signal });
 }

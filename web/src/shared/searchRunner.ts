@@ -12,7 +12,12 @@
 //
 // The run function's failures never reach the caller: aborts are silent, other errors are logged.
 // Each admitted run holds a token; only the run that is still current may settle the runner, so a
-// run abandoned by cancelSearch can never clear or restart a newer one when it finally settles.
+// run abandoned by cancelSearch, or aborted as stalled, can never clear or restart a newer one when
+// it finally settles.
+//
+// A server that stops answering must not hold a view's searches back for good: once a run has been
+// in flight for STALLED_RUN_MS (2 s), a waiting trigger aborts it and runs at once. Runs that answer
+// in time are never aborted, so a responsive server still shows each search's results while typing.
 
 import { ref, type Ref } from "vue";
 
@@ -22,6 +27,9 @@ export interface SingleFlightOptions {
   minInterval?: number;
   pendingSearchRef?: Ref<boolean>;
 }
+
+/** How long a run may stay in flight before a waiting trigger aborts it. */
+export const STALLED_RUN_MS = 2000;
 
 export interface SingleFlightSearch<A> {
   triggerSearch: (args?: A) => void;
@@ -48,11 +56,14 @@ export function useSingleFlightSearch<A = unknown>(
   let controller: AbortController | null = null;
   let pendingArgs: A | undefined;
   let currentToken = 0;
+  let stallTimer: ReturnType<typeof setTimeout> | null = null;
+  let stalled = false;
 
   function triggerSearch(args?: A): void {
     if (isSearching.value) {
       pendingSearch.value = true;
       pendingArgs = args;
+      if (stalled) abandonStalledRun();
       return;
     }
     isSearching.value = true;
@@ -67,6 +78,11 @@ export function useSingleFlightSearch<A = unknown>(
       if (token !== currentToken) return;
       controller = new AbortController();
       lastStartTime = Date.now();
+      stallTimer = setTimeout(() => {
+        stallTimer = null;
+        stalled = true;
+        if (pendingSearch.value) abandonStalledRun();
+      }, STALLED_RUN_MS);
       await run(controller.signal, args);
     } catch (error) {
       if (!isAbortError(error)) console.error("Search error:", error);
@@ -75,7 +91,21 @@ export function useSingleFlightSearch<A = unknown>(
     }
   }
 
+  function stopStallWatch(): void {
+    if (stallTimer !== null) clearTimeout(stallTimer);
+    stallTimer = null;
+    stalled = false;
+  }
+
+  /** Gives up the run in flight: its request is aborted, and whatever it settles with later is ignored. */
+  function abandonStalledRun(): void {
+    currentToken++;
+    controller?.abort();
+    settle();
+  }
+
   function settle(): void {
+    stopStallWatch();
     isSearching.value = false;
     controller = null;
     if (!pendingSearch.value) return;
@@ -88,6 +118,7 @@ export function useSingleFlightSearch<A = unknown>(
   }
 
   function cancelSearch(): void {
+    stopStallWatch();
     currentToken++;
     controller?.abort();
     controller = null;

@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { reactive } from "vue";
-import type { SearchResponse } from "@/app/api";
+import { ENDPOINTS, type SearchResponse } from "@/app/api";
+import { stalledFetch } from "../../../tests/unit/support/stalledFetch";
+import { postSearchCall } from "../searchCall";
 import { useTsvExport } from "./useTsvExport";
 
 const toasts = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn() }));
@@ -16,6 +18,8 @@ beforeEach(() => {
 
 afterEach(() => {
   vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
   toasts.success.mockReset();
   toasts.error.mockReset();
 });
@@ -94,5 +98,57 @@ describe("useTsvExport", () => {
     expect(toasts.error).toHaveBeenCalledWith("Export failed");
     expect(log).toHaveBeenCalledWith("Export error:", expect.any(Error));
     expect(runner.isExporting.value).toBe(false);
+  });
+
+  describe("a page the server never answers", () => {
+    const stalledExport = (runner: ReturnType<typeof useTsvExport>) =>
+      runner.startExport({
+        request: { search_content: "notes" },
+        total: 2500,
+        filenamePrefix: "search_results_",
+        fetchPage: (request, first, last, signal) =>
+          postSearchCall(
+            "http://server:1",
+            ENDPOINTS.search,
+            { ...request, start: first, end: last },
+            {
+              failureText: "Search failed",
+              signal,
+            },
+          ),
+      });
+
+    it("ends the export after 30 s with the failure toast", async () => {
+      vi.useFakeTimers();
+      const log = vi.spyOn(console, "error").mockImplementation(() => {});
+      vi.stubGlobal("fetch", stalledFetch().fetch);
+      const runner = useTsvExport(texts);
+      const done = stalledExport(runner);
+      await vi.advanceTimersByTimeAsync(29_999);
+      expect(runner.isExporting.value).toBe(true);
+      expect(toasts.error).not.toHaveBeenCalled();
+
+      await vi.advanceTimersByTimeAsync(1);
+      await done;
+      expect(runner.isExporting.value).toBe(false);
+      expect(toasts.error).toHaveBeenCalledWith("Export failed");
+      expect(log).toHaveBeenCalledWith("Failed to fetch page 0:", new Error("Search failed"));
+      expect(toasts.success).not.toHaveBeenCalled();
+    });
+
+    it("still cancels silently while the page is waited for", async () => {
+      vi.useFakeTimers();
+      const server = stalledFetch({ headersArrive: true });
+      vi.stubGlobal("fetch", server.fetch);
+      const runner = useTsvExport(texts);
+      const done = stalledExport(runner);
+      await vi.advanceTimersByTimeAsync(1000);
+      runner.cancelExport();
+      await done;
+      expect(server.signals[0].aborted).toBe(true);
+      expect(runner.isExporting.value).toBe(false);
+      expect(toasts.error).not.toHaveBeenCalled();
+      expect(vi.getTimerCount()).toBe(0);
+    });
   });
 });
