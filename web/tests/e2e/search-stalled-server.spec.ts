@@ -1,0 +1,121 @@
+// The file search against a server that stops answering one search (a half-open connection, an
+// overloaded server): typing on still searches within a few seconds, and a lone stalled search ends
+// with the failure message after the time-out, leaving the view usable.
+import type { Page } from "@playwright/test";
+import { defaultCorpus } from "../fake-server/corpus";
+import type { LoggedRequest } from "../fake-server/types";
+import type { FakeServer } from "../fake-server/server";
+import { expect, test } from "./support/fixtures";
+
+// The corpus is built on first use; build it (and the default order) before any test takes times.
+test.beforeAll(() => void defaultCorpus().sorted("modified", false));
+
+const searchInput = (page: Page) => page.locator(".search-input input");
+const nameCells = (page: Page) =>
+  page.locator("[data-testid=result-table] .el-table__body tr.el-table__row td:first-child");
+const loadingCover = (page: Page) => page.locator("[data-testid=result-table] > .el-loading-mask");
+const errorToasts = (page: Page) => page.locator(".el-message--error");
+
+async function openSearch(app: { open: (path: string, options: object) => Promise<void> }) {
+  await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+}
+
+/** Resolves once the search for `text` has reached the server. */
+function searchArrived(fake: FakeServer, text: string): Promise<LoggedRequest> {
+  return fake.log.waitFor(
+    (entry) =>
+      entry.method === "POST" &&
+      entry.path === "/api/search" &&
+      (JSON.parse(entry.rawBody) as { search_content?: string }).search_content === text,
+  );
+}
+
+/** Notes in the page when each search request is sent (page clock, ms), by its search text: the
+ * client's own timing, free of the load on the machine's network and servers. */
+async function recordSearchSendTimes(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const sent: Record<string, number> = {};
+    Object.defineProperty(window, "__searchSent", { value: sent });
+    const send = window.fetch.bind(window);
+    window.fetch = (input, init) => {
+      if (String(input).endsWith("/api/search") && typeof init?.body === "string") {
+        sent[(JSON.parse(init.body) as { search_content: string }).search_content] = performance.now();
+      }
+      return send(input, init);
+    };
+  });
+}
+
+const searchSendTimes = (page: Page) =>
+  page.evaluate(() => (window as unknown as { __searchSent: Record<string, number> }).__searchSent);
+
+/** The first window of the view's default order (newest first) for hits whose name holds `text`. */
+function expectedFirstNames(fake: FakeServer, text: string): string[] {
+  return fake.state.corpus
+    .sorted("modified", false)
+    .filter((row) => row.name.toLowerCase().includes(text))
+    .slice(0, 10)
+    .map((row) => row.name);
+}
+
+const shownNames = async (page: Page) => (await nameCells(page).allTextContents()).map((t) => t.trim());
+
+for (const mode of ["hang", "stall"] as const) {
+  test(`typing on after a search that gets no reply (${mode}) sends the newer one within 3 s`, async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await recordSearchSendTimes(page);
+    await openSearch(app);
+    fake.script("POST", "/api/search", { mode, times: 1 });
+    const stalled = searchArrived(fake, "notes");
+    await searchInput(page).fill("notes");
+    await stalled;
+    await searchInput(page).fill("plan");
+    await expect.poll(async () => (await searchSendTimes(page)).plan, { timeout: 4000 }).toBeDefined();
+
+    // Single flight holds: the newer search waits out the stalled one's 2 s, and not much longer.
+    const sent = await searchSendTimes(page);
+    expect(sent.plan - sent.notes).toBeGreaterThanOrEqual(1900);
+    expect(sent.plan - sent.notes).toBeLessThanOrEqual(3000);
+    await expect.poll(() => shownNames(page)).toEqual(expectedFirstNames(fake, "plan"));
+    await expect(loadingCover(page)).toBeHidden();
+    // The given-up search was aborted, not failed: it says nothing.
+    await expect(errorToasts(page)).toHaveCount(0);
+  });
+}
+
+test("a lone search that gets no reply ends with the failure message after 30 s", async ({
+  app,
+  page,
+  fake,
+}) => {
+  // The page's clock runs on with real time; the test jumps it over the time-out.
+  await page.clock.install();
+  await openSearch(app);
+  await searchInput(page).fill("report");
+  const shownBefore = expectedFirstNames(fake, "report");
+  await expect.poll(() => shownNames(page)).toEqual(shownBefore);
+
+  fake.script("POST", "/api/search", { mode: "hang", times: 1 });
+  const stalled = searchArrived(fake, "notes");
+  await searchInput(page).fill("notes");
+  await stalled;
+  await expect(loadingCover(page)).toBeVisible();
+
+  // Nothing waits behind it, so the 2 s rule leaves it running.
+  await page.clock.fastForward(5_000);
+  await expect(loadingCover(page)).toBeVisible();
+  await expect(errorToasts(page)).toHaveCount(0);
+
+  await page.clock.fastForward(25_000);
+  await expect(errorToasts(page)).toHaveText(["Search failed"]);
+  await expect(loadingCover(page)).toBeHidden();
+  expect(await shownNames(page)).toEqual(shownBefore);
+
+  // The view is usable again: the next change searches and shows its rows.
+  await searchInput(page).fill("plan");
+  await expect.poll(() => shownNames(page)).toEqual(expectedFirstNames(fake, "plan"));
+  await expect(loadingCover(page)).toBeHidden();
+});
