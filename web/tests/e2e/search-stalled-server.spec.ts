@@ -119,3 +119,27 @@ test("a lone search that gets no reply ends with the failure message after 30 s"
   await expect.poll(() => shownNames(page)).toEqual(expectedFirstNames(fake, "plan"));
   await expect(loadingCover(page)).toBeHidden();
 });
+
+test("an export page that gets no reply ends the export with its failure message after 30 s", async ({
+  app,
+  page,
+  fake,
+}) => {
+  await page.clock.install();
+  await openSearch(app);
+  await searchInput(page).fill("report");
+  await expect(page.locator("[data-test=export]")).toBeVisible();
+  let downloads = 0;
+  page.on("download", () => downloads++);
+
+  fake.script("POST", "/api/search", { mode: "hang", times: 1 });
+  const page0 = fake.log.waitFor(
+    (entry) => entry.path === "/api/search" && entry.rawBody.includes('"end":999'),
+  );
+  await page.locator("[data-test=export]").click();
+  await page0;
+  await page.clock.fastForward(30_000);
+  await expect(errorToasts(page)).toHaveText(["Export failed"]);
+  await expect(page.locator("[data-test=export]")).toBeVisible();
+  expect(downloads).toBe(0);
+});
