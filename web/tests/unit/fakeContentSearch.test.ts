@@ -60,8 +60,8 @@ describe("fake content search", () => {
     ["regex", { mode: "regex", search_content: "stra(ß|ss)e" }, (w) => w.includes("straße")],
     [
       "linear wildcard",
-      { linear: true, mode: "wildcard", search_content: "*tion" },
-      (w) => w.some((x) => x.endsWith("tion")),
+      { linear: true, mode: "wildcard", search_content: "*ung" },
+      (w) => w.some((x) => x.endsWith("ung")),
     ],
   ])("%s", (_, changes, expected) => {
     const reply = answerContentSearch(state, request(changes));
