@@ -28,7 +28,11 @@ export interface SearchRowActionOptions {
 }
 
 /** The row actions; the download also takes the preview dialog's file, which is no full row. */
-export type SearchRowActions = Omit<ContextMenuHandlers<ResultRow>, "handleDownload"> & {
+export type SearchRowActions = Omit<
+  ContextMenuHandlers<ResultRow>,
+  "handleDownload" | "handleEnterFolder"
+> & {
+  handleEnterFolder(row: ResultRow): void;
   handleDownload(file: FileInfo): void;
 };
 

@@ -62,6 +62,29 @@ export function buildContextMenuEntries(row: ContextMenuRow, mode: ContextMenuMo
   }));
 }
 
+/** The content search's menu: no folder entries, and a folder can be downloaded too. */
+const CONTENT_MENU: typeof MENU = [
+  { action: "open", shown: filesOnly, labelKey: () => "contentSearch.open" },
+  {
+    action: "openAsAdmin",
+    shown: (row, mode) => !row.folder || (mode === "mouse" && isAppBundle(row.full_path)),
+    labelKey: () => "contentSearch.openAsAdmin",
+  },
+  { action: "showInFolder", shown: always, labelKey: () => "contentSearch.showInFolder" },
+  { action: "preview", shown: filesOnly, labelKey: () => "contentSearch.preview" },
+  { action: "download", shown: always, labelKey: () => "contentSearch.download" },
+  { action: "copyMetaData", shown: always, labelKey: () => "contentSearch.copyMetaData" },
+  { action: "copy", shown: always, labelKey: () => "contentSearch.copy" },
+  { action: "cut", shown: always, labelKey: () => "contentSearch.cut" },
+];
+
+export function buildContentMenuEntries(row: ContextMenuRow, mode: ContextMenuMode): ContextMenuEntry[] {
+  return CONTENT_MENU.filter((entry) => entry.shown(row, mode)).map((entry) => ({
+    action: entry.action,
+    labelKey: entry.labelKey(row),
+  }));
+}
+
 /** Keyboard index of the entry at `position` of the full menu, -1 when the row's keyboard list lacks it. */
 export function getMenuItemIndex(row: ContextMenuRow, position: number): number {
   const action = MENU[position]?.action;
@@ -72,7 +95,8 @@ export function getMenuItemIndex(row: ContextMenuRow, position: number): number 
 export interface ContextMenuHandlers<Row> {
   handleRun(row: Row, admin: boolean): void;
   handleLocate(row: Row): void;
-  handleEnterFolder(row: Row): void;
+  /** Views without a path filter have no "enter folder" entry. */
+  handleEnterFolder?(row: Row): void;
   handlePreview(row: Row): void;
   handleDownload(row: Row): void;
   handleCopyMetaData(row: Row): void;
@@ -93,7 +117,7 @@ export function runContextMenuAction<Row>(
     case "showInFolder":
       return handlers.handleLocate(row);
     case "enterFolder":
-      return handlers.handleEnterFolder(row);
+      return handlers.handleEnterFolder?.(row);
     case "preview":
       return handlers.handlePreview(row);
     case "download":

@@ -13,6 +13,7 @@
 import { computed, ref, shallowRef } from "vue";
 import {
   buildContextMenuEntries,
+  type ContextMenuMode,
   runContextMenuAction,
   type ContextMenuEntry,
   type ContextMenuHandlers,
@@ -27,7 +28,10 @@ export function tableBodyRow(tableElement: Element | null | undefined, index: nu
   return tableElement?.querySelectorAll(".el-table__body tr.el-table__row")[index] ?? null;
 }
 
-export function useResultContextMenu<Row extends ContextMenuRow>(handlers: ContextMenuHandlers<Row>) {
+export function useResultContextMenu<Row extends ContextMenuRow>(
+  handlers: ContextMenuHandlers<Row>,
+  buildEntries: (row: Row, mode: ContextMenuMode) => ContextMenuEntry[] = buildContextMenuEntries,
+) {
   const contextMenuVisible = ref(false);
   const contextMenuPosition = ref({ x: 0, y: 0 });
   const contextMenuRow = shallowRef<Row | null>(null);
@@ -36,7 +40,7 @@ export function useResultContextMenu<Row extends ContextMenuRow>(handlers: Conte
 
   const contextMenuEntries = computed(() =>
     contextMenuRow.value
-      ? buildContextMenuEntries(contextMenuRow.value, keyboardMenuMode.value ? "keyboard" : "mouse")
+      ? buildEntries(contextMenuRow.value, keyboardMenuMode.value ? "keyboard" : "mouse")
       : [],
   );
 

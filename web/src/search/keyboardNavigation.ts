@@ -33,8 +33,9 @@ export interface SearchKeyboardOptions<Row extends ContextMenuRow> {
   pageSize: Ref<number>;
   currentPage: Ref<number>;
   previewVisible: Ref<boolean>;
-  /** The view's search form; the plugin and kind keys change it, which starts a search. */
-  form: Ref<{ content_plugin: string[]; kind: number }>;
+  /** The view's search form; the plugin and kind keys change it, which starts a search. Views
+   * without those keys leave it out. */
+  form?: Ref<{ content_plugin: string[]; kind: number }>;
   /** Focuses the search box and selects its whole text. */
   focusSearchBox(): void;
   /** Runs a search for the current page (and clears the selection). */
@@ -110,6 +111,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
   }
 
   function togglePlugin(plugin: string): void {
+    if (!options.form) return;
     const form = options.form.value;
     form.content_plugin = toggledPlugin(form.content_plugin, plugin);
     saveContentPlugins(form.content_plugin);
@@ -181,7 +183,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
       togglePlugin(plugin);
       return;
     }
-    if (matches(event, "cycleKind")) {
+    if (options.form && matches(event, "cycleKind")) {
       consume(event);
       const form = options.form.value;
       form.kind = cycledKind(form.kind);

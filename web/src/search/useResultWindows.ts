@@ -1,364 +1,61 @@
-// Result windows of the file search: every form change starts a search, and
-// exactly one window of `pageSize` hits is fetched and shown at a time.
-// Pages, the wheel (3 hits a notch) and the position bar move the window;
-// each move fetches through one single-flight runner, and a reply is shown
-// only if no newer search has started or waits by the time it arrives.
+// Result windows of the file search: the shared windowed results with the
+// file search's request, history entry and header sort. The window moves at
+// once on the wheel and fetches after 100 ms; a page change snaps the window
+// to the page's first hit.
 
-import { computed, nextTick, onBeforeUnmount, ref, shallowRef, watch, type Ref } from "vue";
-import { pageWindow, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
-import { isAbortError, useSingleFlightSearch } from "@/shared/searchRunner";
-import {
-  maxStartPosition,
-  pageFromStart,
-  scrollTopFromStart,
-  startFromScrollTop,
-  virtualContentHeight as contentHeightFor,
-  wheelMove,
-  windowAt,
-} from "./resultWindow";
+import type { Ref } from "vue";
+import type { SearchResponse } from "@/app/api";
 import { FORM_PREF_KEYS, type SearchForm } from "./searchForm";
 import { formToSearchRequest, type SearchRequest } from "./searchRequest";
-import { selectionPlacer } from "./selectionState";
+import { useWindowedResults, type WindowedResultsOptions } from "./useWindowedResults";
 
-export interface ShownRow extends ResultRow {
-  /** Object URL of the row's icon, or null. Client only. */
-  icon: string | null;
-}
+export type { HistoryScheduler, IconLookup, ShownRow } from "./useWindowedResults";
 
-export interface IconLookup {
-  get(row: ResultRow): string | null;
-}
-
-export interface HistoryScheduler {
-  scheduleAdd: (text: string, params: Record<string, unknown>, count: number) => void;
-  cancelScheduledAdd: () => void;
-}
-
-export interface ResultWindowOptions {
-  form: Ref<SearchForm>;
+export interface ResultWindowOptions extends Omit<
+  WindowedResultsOptions<SearchForm>,
+  "fetchWindow" | "historyParams" | "onFormChange" | "wheel" | "page"
+> {
   advancedExpression: Ref<boolean>;
-  pageSize: Ref<number>;
   /** Sort state of the table header, shared with the view. */
   tableSortBy: Ref<string>;
   tableSortOrder: Ref<"ascending" | "descending">;
   search: (request: SearchRequest, signal: AbortSignal) => Promise<SearchResponse>;
-  history: HistoryScheduler;
-  /** Icons of one shown window; null when a newer window took over meanwhile. */
-  loadWindowIcons: (rows: readonly ResultRow[]) => Promise<IconLookup | null>;
-  revokeIconUrls: () => void;
-  showError: (message: string) => void;
-  /** Message of the catalogue for a failure without a text of its own. */
-  searchFailedText: () => string;
-  /** Scrolls the position bar; its scroll event follows like one from the user. */
-  scrollBarTo: (top: number) => void;
-  /** Marks a shown row as the table's current row (null: none). */
-  setCurrentRow: (row: ShownRow | null) => void;
   storage?: Pick<Storage, "setItem">;
 }
 
-type WindowArgs = Partial<HitWindow>;
+function historyParams(f: SearchForm): Record<string, unknown> {
+  return {
+    mode: f.mode,
+    search_by: f.search_by,
+    case_sensitive: f.case_sensitive,
+    sort_by: f.sort_by,
+    sort_asc: f.sort_asc,
+    content_plugin: [...(f.content_plugin ?? [])],
+    kind: f.kind,
+    path: f.path,
+    path_mode: f.path_mode,
+    wildcard_options: [...(f.wildcard_options ?? [])],
+  };
+}
+
+const SORTABLE = new Set(["name", "ext", "full_path", "size", "modified"]);
 
 export function useResultWindows(options: ResultWindowOptions) {
-  const { form, pageSize } = options;
+  const { form } = options;
   const storage = options.storage ?? localStorage;
-
-  const searchResults = shallowRef<ShownRow[]>([]);
-  const totalResults = ref(0);
-  const currentPage = ref(1);
-  const currentStartPosition = ref(0);
-  const loading = ref(false);
-  const scrollbarHeight = ref(400);
-  const scrollbarTopOffset = ref(0);
-  const pendingSearch = ref(false);
-  const globalSelectedIndex = ref(-1);
-  const selectedRowIndex = ref(-1);
-  let lastSearchId = 0;
-
-  const maxStartPositionForWheel = computed(() => maxStartPosition(totalResults.value, pageSize.value));
-  const virtualContentHeight = computed(() =>
-    contentHeightFor(totalResults.value, maxStartPositionForWheel.value, scrollbarHeight.value),
-  );
-  const showPositionBar = computed(() => totalResults.value > pageSize.value);
-
-  const calculateScrollTopFromStart = (start: number) =>
-    scrollTopFromStart(
-      start,
-      maxStartPositionForWheel.value,
-      virtualContentHeight.value,
-      scrollbarHeight.value,
-    );
-  const calculateStartFromScrollTop = (top: number) =>
-    startFromScrollTop(
-      top,
-      maxStartPositionForWheel.value,
-      virtualContentHeight.value,
-      scrollbarHeight.value,
-    );
-  const updatePageFromStart = (start: number) => {
-    currentPage.value = pageFromStart(start, pageSize.value);
-  };
-
-  // Where the view last put the bar itself. Beyond the capped content height
-  // a position stands for many starts, so the browser's rounded scrollTop
-  // would not map back to the start it came from; its own echo keeps the start.
-  let lastBarMove: { top: number; start: number } | null = null;
-  function moveBarToStart(start: number): void {
-    const top = calculateScrollTopFromStart(start);
-    lastBarMove = { top, start };
-    options.scrollBarTo(top);
-  }
-
-  const runner = useSingleFlightSearch<WindowArgs>(
-    (signal, args) => handleSearchWithStartEnd(args?.start, args?.end, signal),
-    { pendingSearchRef: pendingSearch },
-  );
-  // Start of the window last asked for (running or waiting). A bar the view
-  // moved itself reports the same window again; asking twice would only
-  // repeat a search over the whole index.
-  let lastTriggeredStart = -1;
-  function triggerSearch(window: HitWindow): void {
-    lastTriggeredStart = window.start;
-    runner.triggerSearch(window);
-  }
-  function fetchWindowAt(start: number): void {
-    if (start !== lastTriggeredStart) triggerSearch(windowAt(start, pageSize.value));
-  }
-
-  function handleSearch(): void {
-    globalSelectedIndex.value = -1;
-    selectedRowIndex.value = -1;
-    lastTriggeredStart = pageWindow(currentPage.value, pageSize.value).start;
-    runner.triggerSearch();
-  }
-
-  const updateSelectionFromGlobalIndex = selectionPlacer({
-    searchResults,
-    totalResults,
-    pageSize,
-    currentStartPosition,
-    globalSelectedIndex,
-    selectedRowIndex,
-    setCurrentRow: options.setCurrentRow,
+  const windows = useWindowedResults<SearchForm>({
+    ...options,
+    fetchWindow: (start, end, signal) =>
+      options.search(
+        formToSearchRequest(form.value, start, end, { advancedExpression: options.advancedExpression.value }),
+        signal,
+      ),
+    historyParams,
+    onFormChange: () => storage.setItem(FORM_PREF_KEYS.kind, String(form.value.kind)),
+    wheel: { mode: "move-then-fetch", quietMs: 100 },
+    page: "snap",
   });
 
-  function historyParams(f: SearchForm): Record<string, unknown> {
-    return {
-      mode: f.mode,
-      search_by: f.search_by,
-      case_sensitive: f.case_sensitive,
-      sort_by: f.sort_by,
-      sort_asc: f.sort_asc,
-      content_plugin: [...(f.content_plugin ?? [])],
-      kind: f.kind,
-      path: f.path,
-      path_mode: f.path_mode,
-      wildcard_options: [...(f.wildcard_options ?? [])],
-    };
-  }
-
-  let shownWindowId = 0;
-  /** Icons follow the rows they belong to and never hold them back. */
-  async function attachIcons(rows: ShownRow[]): Promise<void> {
-    const windowId = shownWindowId;
-    const icons = await options.loadWindowIcons(rows);
-    if (!icons || windowId !== shownWindowId || !form.value.load_icons) return;
-    showRowsWithIcons(rows.map((row) => ({ ...row, icon: icons.get(row) })));
-  }
-
-  /** The same window with icons set or dropped: new row objects, so the highlight moves to them. */
-  function showRowsWithIcons(rows: ShownRow[]): void {
-    searchResults.value = rows;
-    updateSelectionFromGlobalIndex();
-  }
-
-  /** The icon switch: fetch icons for the shown rows, or drop them. */
-  function setRowIcons(enabled: boolean): void {
-    const rows = searchResults.value;
-    if (rows.length === 0) return;
-    if (enabled) void attachIcons(rows);
-    else showRowsWithIcons(rows.map((row) => ({ ...row, icon: null })));
-  }
-
-  async function handleSearchWithStartEnd(
-    start: number | undefined,
-    end: number | undefined,
-    signal: AbortSignal,
-  ): Promise<void> {
-    const searchId = ++lastSearchId;
-    if (!form.value.search_content) {
-      searchResults.value = [];
-      totalResults.value = 0;
-      return;
-    }
-    loading.value = true;
-    try {
-      const first = start ?? pageWindow(currentPage.value, pageSize.value).start;
-      const last = end ?? first + pageSize.value - 1;
-      const request = formToSearchRequest(form.value, first, last, {
-        advancedExpression: options.advancedExpression.value,
-      });
-      const reply = await options.search(request, signal);
-      // Checked when the rows are about to be shown: a newer search, a
-      // cleared box or a Reset has moved on, and old rows must not return.
-      if (searchId !== lastSearchId || pendingSearch.value) return;
-      totalResults.value = reply.total;
-      if ((start === undefined || start === 0) && reply.total > 0 && form.value.search_content) {
-        options.history.cancelScheduledAdd();
-        options.history.scheduleAdd(form.value.search_content, historyParams(form.value), reply.total);
-      }
-      const rows: ShownRow[] = (reply.data ?? []).map((row) => ({ ...row, icon: null }));
-      shownWindowId++;
-      searchResults.value = rows;
-      updateSelectionFromGlobalIndex();
-      void nextTick(() => {
-        const index = selectedRowIndex.value;
-        if (index >= 0 && index < searchResults.value.length)
-          options.setCurrentRow(searchResults.value[index]);
-      });
-      if (form.value.load_icons) void attachIcons(rows);
-    } catch (error) {
-      if (isAbortError(error)) return;
-      lastTriggeredStart = -1;
-      const message = error instanceof Error && error.message ? error.message : options.searchFailedText();
-      options.showError(message);
-    } finally {
-      if (searchId === lastSearchId && !pendingSearch.value) loading.value = false;
-    }
-  }
-
-  // Any change of the form, a whole replacement included, starts a new search at once.
-  watch(
-    form,
-    () => {
-      storage.setItem(FORM_PREF_KEYS.kind, String(form.value.kind));
-      if (form.value.search_content) {
-        currentPage.value = 1;
-        handleSearch();
-      } else {
-        searchResults.value = [];
-        totalResults.value = 0;
-        lastSearchId++;
-        loading.value = false;
-      }
-    },
-    { deep: true },
-  );
-
-  function handlePageChange(page: number): void {
-    currentPage.value = page;
-    handleSearch();
-  }
-
-  // Position bar: a burst of scroll events fetches at most every 100 ms, and
-  // once more for the final position a second after the last event.
-  let isDraggingScrollbar = false;
-  let lastDragPosition = -1;
-  let dragIntervalTimer: ReturnType<typeof setInterval> | null = null;
-  let dragRequestTimer: ReturnType<typeof setTimeout> | null = null;
-  let wheelDebounceTimer: ReturnType<typeof setTimeout> | null = null;
-  const flags = { ignoreNextScrollbarEvent: false, ignoreCurrentPageWatch: false };
-
-  function endDragBurst(): void {
-    isDraggingScrollbar = false;
-    if (dragIntervalTimer !== null) clearInterval(dragIntervalTimer);
-    dragIntervalTimer = null;
-  }
-
-  function handleScrollbarScroll({ scrollTop }: { scrollTop: number }): void {
-    if (flags.ignoreNextScrollbarEvent) {
-      flags.ignoreNextScrollbarEvent = false;
-      return;
-    }
-    const echo = lastBarMove !== null && Math.abs(scrollTop - lastBarMove.top) <= 1;
-    const echoedStart = lastBarMove?.start;
-    lastBarMove = null;
-    // An echo that comes after the window has moved on (a page change the frame had not yet
-    // caught up with) speaks for an older window and must not bring it back.
-    if (echo && echoedStart !== currentStartPosition.value) return;
-    const s = echo ? echoedStart! : calculateStartFromScrollTop(scrollTop);
-    currentStartPosition.value = s;
-    updatePageFromStart(s);
-    if (!isDraggingScrollbar) {
-      isDraggingScrollbar = true;
-      dragIntervalTimer = setInterval(() => {
-        if (currentStartPosition.value !== lastDragPosition) {
-          lastDragPosition = currentStartPosition.value;
-          fetchWindowAt(lastDragPosition);
-        }
-      }, 100);
-    }
-    if (dragRequestTimer !== null) clearTimeout(dragRequestTimer);
-    dragRequestTimer = setTimeout(() => {
-      dragRequestTimer = null;
-      if (!isDraggingScrollbar) return;
-      endDragBurst();
-      // The window now, not the last event's: beyond the capped bar height a
-      // wheel step can stay within one bar pixel and send no scroll event,
-      // and the last event's start would then move the window back.
-      const final = currentStartPosition.value;
-      if (final !== lastDragPosition) {
-        lastDragPosition = final;
-        fetchWindowAt(final);
-      }
-    }, 1000);
-  }
-
-  function handleTableWheel(event: WheelEvent): void {
-    const a = currentStartPosition.value;
-    const move = wheelMove(event.deltaY, a, totalResults.value, pageSize.value);
-    if (!move.consume) return;
-    event.preventDefault();
-    const n = move.next;
-    if (n === a) return;
-    currentStartPosition.value = n;
-    if (showPositionBar.value) moveBarToStart(n);
-    if (wheelDebounceTimer !== null) clearTimeout(wheelDebounceTimer);
-    wheelDebounceTimer = setTimeout(() => {
-      wheelDebounceTimer = null;
-      fetchWindowAt(n);
-      // The page number follows the wheel without snapping the window back
-      // to the page's first hit (page watchers run after this timer is gone).
-      const page = pageFromStart(n, pageSize.value);
-      if (page !== currentPage.value) {
-        flags.ignoreCurrentPageWatch = true;
-        currentPage.value = page;
-      }
-    }, 100);
-  }
-
-  // Whole pages start at multiples of the page size: a page change from
-  // anywhere snaps the window to its first hit, except while a wheel step waits.
-  watch(currentPage, () => {
-    if (flags.ignoreCurrentPageWatch) {
-      flags.ignoreCurrentPageWatch = false;
-      return;
-    }
-    const s = (currentPage.value - 1) * pageSize.value;
-    if (s !== currentStartPosition.value && wheelDebounceTimer === null) {
-      currentStartPosition.value = s;
-      if (s <= maxStartPositionForWheel.value) void nextTick(() => moveBarToStart(s));
-    }
-  });
-
-  watch(totalResults, () => {
-    const s = (currentPage.value - 1) * pageSize.value;
-    currentStartPosition.value = s;
-    void nextTick(() => {
-      if (showPositionBar.value) moveBarToStart(Math.min(s, maxStartPositionForWheel.value));
-    });
-  });
-
-  // The bar is re-measured whenever the rows change (a short last page makes it shorter). Its
-  // scroll position in pixels then means another start, so put it back at the shown window
-  // as the view's own move; otherwise its next scroll event would move the window.
-  watch([scrollbarHeight, virtualContentHeight], () => {
-    void nextTick(() => {
-      if (showPositionBar.value)
-        moveBarToStart(Math.min(currentStartPosition.value, maxStartPositionForWheel.value));
-    });
-  });
-
-  const SORTABLE = new Set(["name", "ext", "full_path", "size", "modified"]);
   /** Header sort; returns true when the header must be set back to ascending (a cleared sort). */
   function handleSortChange({ prop, order }: { prop: string; order: string | null }): boolean {
     if (!SORTABLE.has(prop)) return false;
@@ -372,56 +69,5 @@ export function useResultWindows(options: ResultWindowOptions) {
     return order === null;
   }
 
-  /** Empties the shown window, as Reset does. */
-  function clearResults(): void {
-    lastSearchId++;
-    shownWindowId++;
-    searchResults.value = [];
-    totalResults.value = 0;
-    currentPage.value = 1;
-    globalSelectedIndex.value = -1;
-    selectedRowIndex.value = -1;
-  }
-
-  function dispose(): void {
-    if (dragRequestTimer !== null) clearTimeout(dragRequestTimer);
-    if (wheelDebounceTimer !== null) clearTimeout(wheelDebounceTimer);
-    dragRequestTimer = wheelDebounceTimer = null;
-    endDragBurst();
-    runner.cancelSearch();
-    options.revokeIconUrls();
-  }
-  onBeforeUnmount(dispose);
-
-  return {
-    searchResults,
-    totalResults,
-    currentPage,
-    currentStartPosition,
-    maxStartPositionForWheel,
-    virtualContentHeight,
-    showPositionBar,
-    loading,
-    scrollbarHeight,
-    scrollbarTopOffset,
-    pendingSearch,
-    globalSelectedIndex,
-    selectedRowIndex,
-    flags,
-    handleSearch,
-    handleSearchWithStartEnd,
-    triggerSearch,
-    handlePageChange,
-    handleTableWheel,
-    handleScrollbarScroll,
-    handleSortChange,
-    calculateStartFromScrollTop,
-    calculateScrollTopFromStart,
-    updatePageFromStart,
-    updateSelectionFromGlobalIndex,
-    moveBarToStart,
-    clearResults,
-    setRowIcons,
-    isSearching: runner.isSearching,
-  };
+  return { ...windows, handleSortChange };
 }
