@@ -87,7 +87,8 @@ export function useLauncherGroups(options: LauncherGroupsOptions) {
     try {
       await postList(options.baseUrl(), toWireBody(groups.value));
       return true;
-    } catch {
+    } catch (error) {
+      console.warn("Launcher groups not saved:", error);
       notify.error(options.text("syncFailed"));
       return false;
     }
