@@ -1,0 +1,158 @@
+import { describe, expect, it } from "vitest";
+import {
+  cleanTypedPath,
+  isAbsoluteLauncherPath,
+  itemFromTypedPath,
+  newLauncherId,
+  readLauncherReply,
+  toWireBody,
+} from "./launcherModel";
+
+const PNG = "iVBORw0KGgo=";
+
+describe("loading a stored path", () => {
+  const cases: { path: string; name: string; needsPath: boolean }[] = [
+    { path: "C:\\Program Files\\app.exe", name: "app.exe", needsPath: false },
+    { path: "D:/tools/run.bat", name: "run.bat", needsPath: false },
+    { path: "C:\\Tools\\", name: "Tools", needsPath: false },
+    { path: "/usr/bin/", name: "bin", needsPath: false },
+    { path: "/opt/mixed\\sep/x", name: "x", needsPath: false },
+    { path: "\\\\nas\\share\\doc.txt", name: "doc.txt", needsPath: false },
+    { path: "/", name: "/", needsPath: false },
+    { path: "C:\\", name: "C:", needsPath: false },
+    { path: "notepad.exe", name: "notepad.exe", needsPath: true },
+    { path: "tools\\app.exe", name: "app.exe", needsPath: true },
+    { path: "C:app.exe", name: "C:app.exe", needsPath: true },
+    { path: "\\single\\lead", name: "lead", needsPath: true },
+    { path: "//", name: "//", needsPath: false },
+  ];
+
+  it.each(cases)("$path is named $name (needs path: $needsPath)", ({ path, name, needsPath }) => {
+    const loaded = readLauncherReply({ groups: [{ name: "G", items: [path] }] });
+    if (!loaded.ok) throw new Error("load failed");
+    expect(loaded.groups[0].items[0]).toMatchObject({
+      path,
+      name,
+      needsPath,
+      isFolder: false,
+      pathSource: needsPath ? "Browser" : "Manual",
+    });
+  });
+
+  it("gives each path its icon as a data URL, or none", () => {
+    const loaded = readLauncherReply({
+      groups: [{ name: "G", items: ["C:\\a.exe", "C:\\b.exe", "C:\\c.exe"] }],
+      icons: { "C:\\a.exe": { icon_base64: PNG }, "C:\\c.exe": { icon_base64: 7 } },
+    });
+    if (!loaded.ok) throw new Error("load failed");
+    expect(loaded.groups[0].items.map((item) => item.icon)).toEqual([
+      `data:image/png;base64,${PNG}`,
+      null,
+      null,
+    ]);
+  });
+
+  it("makes new ids for every group and item on every load", () => {
+    const reply = {
+      groups: [
+        { name: "G", items: ["C:\\a", "C:\\a"] },
+        { name: "G", items: [] },
+      ],
+    };
+    const first = readLauncherReply(reply);
+    const second = readLauncherReply(reply);
+    if (!first.ok || !second.ok) throw new Error("load failed");
+    const ids = [first, second].flatMap((l) => l.groups.flatMap((g) => [g.id, ...g.items.map((i) => i.id)]));
+    expect(new Set(ids).size).toBe(ids.length);
+  });
+});
+
+describe("validating a reply", () => {
+  const failures: [string, unknown][] = [
+    ["not an object", "text"],
+    ["null", null],
+    ["an array", []],
+    ["items not a list", { groups: [{ name: "G", items: "x" }] }],
+    ["items not texts", { groups: [{ name: "G", items: [1] }] }],
+    ["a group that is not an object", { groups: ["G"] }],
+    ["a name that is not text", { groups: [{ name: 3, items: [] }] }],
+    ["one bad group among good ones", { groups: [{ name: "A", items: [] }, { name: "B" }] }],
+  ];
+  it.each(failures)("fails on %s", (_name, reply) => {
+    expect(readLauncherReply(reply).ok).toBe(false);
+  });
+
+  const empties: [string, unknown][] = [
+    ["no groups", {}],
+    ["groups not an array", { groups: "x" }],
+    ["an empty groups array", { groups: [] }],
+  ];
+  it.each(empties)("gives an empty list for %s", (_name, reply) => {
+    expect(readLauncherReply(reply)).toEqual({ ok: true, groups: [], icons: {} });
+  });
+});
+
+describe("adding a typed path", () => {
+  const cases: { typed: string; path: string; name: string; isFolder: boolean }[] = [
+    { typed: "  C:\\Tools\\app.exe ", path: "C:\\Tools\\app.exe", name: "app.exe", isFolder: false },
+    {
+      typed: '"C:\\Program Files\\a b.exe"',
+      path: "C:\\Program Files\\a b.exe",
+      name: "a b.exe",
+      isFolder: false,
+    },
+    { typed: "' /usr/bin/app '", path: "/usr/bin/app", name: "app", isFolder: false },
+    { typed: '"C:\\half.exe', path: '"C:\\half.exe', name: "half.exe", isFolder: false },
+    { typed: "'C:\\mixed.exe\"", path: "'C:\\mixed.exe\"", name: 'mixed.exe"', isFolder: false },
+    { typed: "C:\\Tools\\", path: "C:\\Tools\\", name: "C:\\Tools\\", isFolder: true },
+    { typed: "/Applications/", path: "/Applications/", name: "/Applications/", isFolder: true },
+    { typed: "notepad.exe", path: "notepad.exe", name: "notepad.exe", isFolder: false },
+  ];
+  it.each(cases)("$typed becomes $path named $name", ({ typed, path, name, isFolder }) => {
+    const item = itemFromTypedPath(cleanTypedPath(typed));
+    expect(item).toMatchObject({ path, name, isFolder, needsPath: false, pathSource: "Manual", icon: null });
+  });
+
+  it("leaves nothing of a pair of quotes around blanks", () => {
+    expect(cleanTypedPath('" "')).toBe("");
+    expect(cleanTypedPath('"')).toBe('"');
+  });
+});
+
+describe("launcher paths and ids", () => {
+  it.each([
+    ["C:\\x", true],
+    ["c:/x", true],
+    ["/x", true],
+    ["\\\\server\\x", true],
+    ["", false],
+    ["x", false],
+    ["C:", false],
+    ["1:\\x", false],
+  ])("%s is absolute: %s", (path, absolute) => {
+    expect(isAbsoluteLauncherPath(path as string)).toBe(absolute);
+  });
+
+  it("writes the time and the random fraction in base 36", () => {
+    expect(newLauncherId(36 ** 3, 0.5)).toBe("1000" + (0.5).toString(36).slice(2));
+  });
+});
+
+describe("the POST body", () => {
+  it("holds every group in order, empty ones too, with only the item paths", () => {
+    const loaded = readLauncherReply({
+      groups: [
+        { name: "B", items: ["C:\\b", "x.exe"] },
+        { name: "A", items: [] },
+      ],
+      icons: { "C:\\b": { icon_base64: PNG } },
+    });
+    if (!loaded.ok) throw new Error("load failed");
+    expect(toWireBody(loaded.groups)).toEqual({
+      groups: [
+        { name: "B", items: ["C:\\b", "x.exe"] },
+        { name: "A", items: [] },
+      ],
+    });
+  });
+});

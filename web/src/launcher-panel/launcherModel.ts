@@ -1,0 +1,139 @@
+// The launcher panel's records and the pure rules around them: ids, absolute paths, the two naming
+// rules (a stored path on load, a typed path on add), reading the server's reply and writing the
+// list back.
+
+export type PathSource = "Manual" | "Browser";
+
+export interface LauncherItem {
+  id: string;
+  name: string;
+  /** The only field of an item that goes to the server. */
+  path: string;
+  isFolder: boolean;
+  /** "data:image/png;base64,..." or null for the glyph. */
+  icon: string | null;
+  /** The stored path is not absolute: nothing can be opened until a full path is set. */
+  needsPath: boolean;
+  pathSource: PathSource;
+}
+
+export interface LauncherGroup {
+  id: string;
+  name: string;
+  items: LauncherItem[];
+}
+
+/** Path -> the server's icon for it. */
+export type LauncherIconMap = Record<string, { icon_base64: string }>;
+
+export interface WireGroup {
+  name: string;
+  items: string[];
+}
+
+/** Ids live only in the working copy: tile keys, the chosen group, the item a dialog edits. */
+export function newLauncherId(now: number = Date.now(), random: number = Math.random()): string {
+  return now.toString(36) + random.toString(36).slice(2);
+}
+
+const ABSOLUTE_PATH = /^([A-Za-z]:[\\/]|\/|\\\\)/;
+
+export function isAbsoluteLauncherPath(path: string): boolean {
+  return ABSOLUTE_PATH.test(path);
+}
+
+const segments = (path: string) => path.split(/[/\\]/);
+
+/** Name of a stored path: its last segment, or the one before when it ends with a separator. */
+export function nameFromStoredPath(path: string): string {
+  const parts = segments(path);
+  return parts[parts.length - 1] || parts[parts.length - 2] || path;
+}
+
+/** Name of a typed path: its last segment, or the whole path when it ends with a separator. */
+export function nameFromTypedPath(path: string): string {
+  const parts = segments(path);
+  return parts[parts.length - 1] || path;
+}
+
+/** The dialog's path as it is kept: trimmed, and without one pair of surrounding quotes. */
+export function cleanTypedPath(typed: string): string {
+  const path = typed.trim();
+  const quoted = path.length >= 2 && (path[0] === '"' || path[0] === "'") && path.endsWith(path[0]);
+  return quoted ? path.slice(1, -1).trim() : path;
+}
+
+export const endsWithSeparator = (path: string) => path.endsWith("/") || path.endsWith("\\");
+
+export function iconUrl(icons: LauncherIconMap, path: string): string | null {
+  const entry = Object.hasOwn(icons, path) ? icons[path] : undefined;
+  return typeof entry?.icon_base64 === "string" ? `data:image/png;base64,${entry.icon_base64}` : null;
+}
+
+export function itemFromStoredPath(path: string, icons: LauncherIconMap): LauncherItem {
+  const absolute = isAbsoluteLauncherPath(path);
+  return {
+    id: newLauncherId(),
+    name: nameFromStoredPath(path),
+    path,
+    isFolder: false,
+    icon: iconUrl(icons, path),
+    needsPath: !absolute,
+    pathSource: absolute ? "Manual" : "Browser",
+  };
+}
+
+/** A new item from the item dialog's (cleaned) path. */
+export function itemFromTypedPath(path: string): LauncherItem {
+  return {
+    id: newLauncherId(),
+    name: nameFromTypedPath(path),
+    path,
+    isFolder: endsWithSeparator(path),
+    icon: null,
+    needsPath: false,
+    pathSource: "Manual",
+  };
+}
+
+export type LoadedList = { ok: true; groups: LauncherGroup[]; icons: LauncherIconMap } | { ok: false };
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+function isWireGroup(value: unknown): value is WireGroup {
+  return (
+    isObject(value) &&
+    typeof value.name === "string" &&
+    Array.isArray(value.items) &&
+    value.items.every((path) => typeof path === "string")
+  );
+}
+
+/**
+ * The working copy a reply of GET /api/launcher_groups makes, or a failure when the reply is not the
+ * expected object or any group is malformed. Absent, non-array or empty `groups` make an empty list.
+ */
+export function readLauncherReply(reply: unknown): LoadedList {
+  if (!isObject(reply)) return { ok: false };
+  const icons = isObject(reply.icons) ? (reply.icons as LauncherIconMap) : {};
+  const wire = Array.isArray(reply.groups) ? reply.groups : [];
+  if (!wire.every(isWireGroup)) return { ok: false };
+  const groups = wire.map((group) => ({
+    id: newLauncherId(),
+    name: group.name,
+    items: group.items.map((path) => itemFromStoredPath(path, icons)),
+  }));
+  return { ok: true, groups, icons };
+}
+
+/** The icon map of a reply for the icon refresh; anything unusable gives none. */
+export function readReplyIcons(reply: unknown): LauncherIconMap | null {
+  if (!isObject(reply)) return null;
+  return isObject(reply.icons) ? (reply.icons as LauncherIconMap) : {};
+}
+
+/** The POST body: every group in order, empty ones too, with its item paths in order. */
+export function toWireBody(groups: readonly LauncherGroup[]): { groups: WireGroup[] } {
+  return { groups: groups.map((group) => ({ name: group.name, items: group.items.map((i) => i.path) })) };
+}

@@ -1,0 +1,478 @@
+// The launcher panel against the fake server: what a load shows (failures included), the dialogs,
+// confirmations and their POST bodies, drags with real mouse steps followed by the server's stored
+// order, keys and menus to their requests, the Escape chain, and no listener left behind.
+import type { Locator, Page } from "@playwright/test";
+import {
+  setLauncherGroups,
+  storedLauncherGroups,
+  type StoredLauncherGroup,
+} from "../fake-server/endpoints/launcher-groups";
+import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
+import type { Behaviour } from "../fake-server/types";
+import type { AppDriver } from "./support/app-driver";
+import { expect, test } from "./support/fixtures";
+import { recordToasts, toasts } from "./support/sign-in";
+
+const GROUPS = "/api/launcher_groups";
+
+const sections = (page: Page) => page.locator(".launcher-section");
+const sectionTitles = (page: Page) => page.locator(".launcher-section .section-title");
+const tiles = (page: Page) => page.locator(".launcher-tile");
+const tile = (page: Page, name: string) => tiles(page).filter({ has: page.getByText(name, { exact: true }) });
+const tileNames = (section: Locator) => section.locator(".tile-name");
+const menuEntries = (page: Page) => page.locator(".launcher-item-menu [role=menuitem]");
+const messageBox = (page: Page) => page.locator(".el-message-box");
+
+const posted = (fake: FakeServer) =>
+  fake.log.of("POST", GROUPS).map((entry) => JSON.parse(entry.rawBody) as { groups: StoredLauncherGroup[] });
+const stored = (fake: FakeServer) => storedLauncherGroups(fake.state, DEFAULT_TOKEN);
+
+async function openPanel(
+  app: AppDriver,
+  page: Page,
+  fake: FakeServer,
+  groups: StoredLauncherGroup[],
+  script?: Behaviour,
+): Promise<void> {
+  setLauncherGroups(fake.state, DEFAULT_TOKEN, groups);
+  if (script) fake.script("GET", GROUPS, script);
+  await recordToasts(page);
+  await app.open("/launcher-panel", { signedIn: true, storage: { locale: "en" } });
+  await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(1);
+}
+
+/** Waits until the panel's document listeners are in place (the filter box is focused just before). */
+async function ready(page: Page): Promise<void> {
+  await expect(page.locator(".launcher-filter input")).toBeFocused();
+}
+
+async function toastTexts(page: Page, type?: string): Promise<string[]> {
+  return (await toasts(page)).filter((t) => !type || t.type === type).map((t) => t.text);
+}
+
+const TOOLS: StoredLauncherGroup[] = [
+  { name: "Tools", items: ["C:\\Tools\\app.exe", "D:/bin/run.bat", "notepad.exe", "C:\\noicon\\x.exe"] },
+  { name: "Docs", items: ["C:\\Docs\\", "\\\\nas\\share\\plan.docx"] },
+  { name: "Empty", items: [] },
+];
+
+test.describe("loading", () => {
+  test("draws each non-empty group with its tiles, marks and icons, in the server's order", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
+    await expect(tileNames(sections(page).nth(0))).toHaveText(["app.exe", "run.bat", "notepad.exe", "x.exe"]);
+    await expect(tileNames(sections(page).nth(1))).toHaveText(["Docs", "plan.docx"]);
+    await expect(tile(page, "notepad.exe")).toHaveClass(/needs-path/);
+    await expect(tile(page, "notepad.exe").locator(".tile-needs-path")).toHaveText("Needs path");
+    await expect(page.locator(".needs-path")).toHaveCount(1);
+    await expect(tile(page, "app.exe").locator("img")).toHaveAttribute("src", /^data:image\/png;base64,/);
+    await expect(tile(page, "x.exe").locator("img")).toHaveCount(0);
+    // The empty group is offered in the selector although it is not drawn.
+    await page.locator(".launcher-group-select").click();
+    await expect(page.locator(".el-select-dropdown__item:visible")).toHaveText([
+      "All Groups",
+      "Tools",
+      "Docs",
+      "Empty",
+    ]);
+    expect(fake.log.of("GET", GROUPS)[0].headers["x-proxy"]).toBeUndefined();
+  });
+
+  const failures: { name: string; script: Behaviour }[] = [
+    { name: "a 500 reply", script: { status: 500 } },
+    { name: "a reply that is not JSON", script: { body: "<html>oops" } },
+    { name: 'items:"x"', script: { body: { groups: [{ name: "G", items: "x" }] } } },
+    { name: "items:[1]", script: { body: { groups: [{ name: "G", items: [1] }] } } },
+    { name: "a name that is not text", script: { body: { groups: [{ name: 5, items: [] }] } } },
+  ];
+  for (const { name, script } of failures) {
+    test(`${name} shows the load failure and the empty state`, async ({ app, page, fake }) => {
+      await openPanel(app, page, fake, TOOLS, script);
+      await expect.poll(() => toastTexts(page, "error")).toEqual(["Failed to load data from server"]);
+      await expect(page.locator(".launcher-empty")).toContainText("No launcher items yet");
+      await expect(page.locator(".launcher-empty")).toContainText('Click "Add Item" button to get started');
+    });
+  }
+});
+
+test.describe("editing", () => {
+  test("adds a typed path without its quotes, saves the whole list and shows the new tile", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.locator(".add-item-button").click();
+    const dialog = page.locator(".launcher-item-dialog");
+    await expect(dialog.locator(".el-dialog__title")).toHaveText("Manual Input");
+    await dialog.locator(".item-path-input input").fill('  "C:\\Program Files\\New App\\new.exe" ');
+    await dialog.locator(".item-path-input input").press("Enter");
+    await expect(dialog).toBeVisible();
+    expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
+    await dialog.locator(".dialog-confirm").click();
+    await expect.poll(() => posted(fake).length).toBe(1);
+    expect(posted(fake)[0]).toEqual({
+      groups: [
+        { ...TOOLS[0], items: [...TOOLS[0].items, "C:\\Program Files\\New App\\new.exe"] },
+        TOOLS[1],
+        TOOLS[2],
+      ],
+    });
+    await expect(tileNames(sections(page).nth(0)).last()).toHaveText("new.exe");
+    await expect.poll(() => toastTexts(page)).toContain("Item added to launcher");
+    // The icon refresh after the dialog gives the new tile its icon.
+    await expect(tile(page, "new.exe").locator("img")).toHaveAttribute("src", /^data:image\/png/);
+  });
+
+  test("refuses an empty path and keeps the dialog open", async ({ app, page, fake }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.locator(".add-item-button").click();
+    await page.locator(".launcher-item-dialog .item-path-input input").fill("   ");
+    await page.locator(".launcher-item-dialog .dialog-confirm").click();
+    await expect.poll(() => toastTexts(page, "warning")).toEqual(["Please enter file path"]);
+    await expect(page.locator(".launcher-item-dialog")).toBeVisible();
+    expect(posted(fake)).toHaveLength(0);
+  });
+
+  test("renames a group, deletes the chosen group and clears all, each with its body and message", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.locator(".edit-mode-button").click();
+    await expect(page.locator(".edit-mode-button")).toHaveText("Exit Edit");
+    await expect(page.locator(".section-hint").first()).toHaveText("Drag icons between groups to reorder");
+
+    await sections(page).nth(1).locator(".section-edit").click();
+    const groupDialog = page.locator(".launcher-group-dialog");
+    await expect(groupDialog.locator(".group-name-input input")).toHaveValue("Docs");
+    await groupDialog.locator(".group-name-input input").fill("  Papers  ");
+    await groupDialog.locator(".dialog-confirm").click();
+    await expect.poll(() => posted(fake).length).toBe(1);
+    expect(posted(fake)[0].groups.map((g) => g.name)).toEqual(["Tools", "Papers", "Empty"]);
+    await expect.poll(() => toastTexts(page)).toContain("Group updated");
+
+    await page.locator(".launcher-group-select").click();
+    await page.locator(".el-select-dropdown__item:visible", { hasText: "Tools" }).click();
+    await expect(page.locator(".section-hint")).toHaveText("Drag icons to reorder");
+    await page.locator(".delete-group-button").click();
+    await expect(messageBox(page).locator(".el-message-box__message")).toHaveText(
+      'Are you sure you want to delete this group? Items in this group will be deleted. "Tools"',
+    );
+    await messageBox(page).locator(".el-message-box__btns .el-button--primary").click();
+    await expect.poll(() => posted(fake).length).toBe(2);
+    expect(posted(fake)[1]).toEqual({ groups: [{ ...TOOLS[1], name: "Papers" }, TOOLS[2]] });
+    await expect(sectionTitles(page)).toHaveText(["Papers"]);
+    await expect.poll(() => toastTexts(page)).toContain("Group deleted");
+
+    await page.locator(".clear-all-button").click();
+    await expect(messageBox(page).locator(".el-message-box__message")).toHaveText(
+      "Are you sure you want to clear all launcher items?",
+    );
+    await messageBox(page).locator(".el-message-box__btns .el-button--primary").click();
+    await expect.poll(() => posted(fake).length).toBe(3);
+    expect(stored(fake)).toEqual([
+      { name: "Papers", items: [] },
+      { name: "Empty", items: [] },
+    ]);
+    await expect(page.locator(".launcher-empty")).toBeVisible();
+    await expect.poll(() => toastTexts(page, "success")).toContain("Clear All");
+  });
+
+  test("confirms a removal with the name as typed, and Cancel changes nothing", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, [{ name: "G", items: ["C:\\a$&b.exe", "C:\\keep.exe"] }]);
+    await ready(page);
+    await page.locator(".edit-mode-button").click();
+    await tile(page, "a$&b.exe").locator(".tile-remove").click();
+    await expect(messageBox(page).locator(".el-message-box__message")).toHaveText(
+      'Are you sure you want to delete "a$&b.exe"?',
+    );
+    await messageBox(page).locator(".el-message-box__btns button", { hasText: "Cancel" }).click();
+    await expect(messageBox(page)).toBeHidden();
+    expect(posted(fake)).toHaveLength(0);
+
+    await tile(page, "a$&b.exe").locator(".tile-remove").click();
+    await messageBox(page).locator(".el-message-box__btns .el-button--primary").click();
+    await expect.poll(() => stored(fake)).toEqual([{ name: "G", items: ["C:\\keep.exe"] }]);
+    await expect.poll(() => toastTexts(page)).toContain("Item removed from launcher");
+  });
+});
+
+/** Drags a tile with real mouse steps and drops it over the right half of another tile. */
+async function dragTile(page: Page, from: Locator, to: Locator): Promise<void> {
+  const start = (await from.boundingBox())!;
+  const end = (await to.boundingBox())!;
+  await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(start.x + start.width / 2 + 8, start.y + start.height / 2 + 8, { steps: 4 });
+  await page.mouse.move(end.x + end.width * 0.75, end.y + end.height / 2, { steps: 12 });
+  await page.mouse.move(end.x + end.width * 0.8, end.y + end.height / 2, { steps: 4 });
+  await page.mouse.up();
+}
+
+test.describe("dragging in edit mode", () => {
+  test("reorders within a group; the server stores the order and the panel shows it after the reload", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.locator(".edit-mode-button").click();
+    await dragTile(page, tile(page, "app.exe"), tile(page, "notepad.exe"));
+    await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
+    const tools = stored(fake)[0].items;
+    expect(tools).toHaveLength(4);
+    expect(tools[0]).not.toBe("C:\\Tools\\app.exe");
+    expect(fake.log.of("GET", GROUPS)).toHaveLength(2);
+    await expect(tileNames(sections(page).nth(0))).toHaveText(tools.map((p) => p.split(/[\\/]/).pop()!));
+    expect(stored(fake).slice(1)).toEqual(TOOLS.slice(1));
+  });
+
+  test("moves a tile into another group, and a chosen group stays chosen after the reload", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.locator(".edit-mode-button").click();
+    await dragTile(page, tile(page, "run.bat"), tile(page, "plan.docx"));
+    await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
+    expect(stored(fake)[0].items).toEqual(["C:\\Tools\\app.exe", "notepad.exe", "C:\\noicon\\x.exe"]);
+    expect([...stored(fake)[1].items].sort()).toEqual([
+      "C:\\Docs\\",
+      "D:/bin/run.bat",
+      "\\\\nas\\share\\plan.docx",
+    ]);
+    await expect(tileNames(sections(page).nth(1))).toHaveCount(3);
+
+    await page.locator(".launcher-group-select").click();
+    await page.locator(".el-select-dropdown__item:visible", { hasText: "Docs" }).click();
+    await expect(sectionTitles(page)).toHaveText(["Docs"]);
+    const docs = sections(page).nth(0);
+    await dragTile(page, docs.locator(".launcher-tile").first(), docs.locator(".launcher-tile").last());
+    await expect.poll(() => fake.log.of("POST", GROUPS).length, { message: app.console.join("\n") }).toBe(2);
+    await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(3);
+    await expect(sectionTitles(page)).toHaveText(["Docs"]);
+    await expect(page.locator(".launcher-group-select")).toContainText("Docs");
+  });
+
+  test("a failed save reloads nothing and says so", async ({ app, page, fake }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    fake.script("POST", GROUPS, { status: 500 });
+    await page.locator(".edit-mode-button").click();
+    await dragTile(page, tile(page, "app.exe"), tile(page, "notepad.exe"));
+    await expect
+      .poll(() => toastTexts(page, "error"))
+      .toEqual(["Failed to sync to server", "Failed to update position"]);
+    expect(fake.log.of("GET", GROUPS)).toHaveLength(1);
+    expect(stored(fake)).toEqual(TOOLS);
+  });
+});
+
+test.describe("keys and menus", () => {
+  test("Enter opens a file without x-proxy, locates a folder, and refuses an item that needs a path", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await tile(page, "app.exe").click();
+    await page.keyboard.press("Enter");
+    await expect.poll(() => fake.log.of("POST", "/api/openfile").length).toBe(1);
+    const open = fake.log.of("POST", "/api/openfile")[0];
+    expect(JSON.parse(open.rawBody)).toEqual({
+      path: "C:\\Tools\\app.exe",
+      work_folder: "C:\\Tools",
+      admin: false,
+    });
+    expect(open.headers["x-proxy"]).toBeUndefined();
+
+    await tile(page, "notepad.exe").click();
+    await page.keyboard.press("Enter");
+    await expect.poll(() => toastTexts(page, "warning")).toEqual(["Please set full file path first"]);
+
+    // A folder added in the dialog is shown in its folder.
+    await page.locator(".add-item-button").click();
+    await page.locator(".launcher-item-dialog .item-path-input input").fill("E:\\Games\\");
+    await page.locator(".launcher-item-dialog .dialog-confirm").click();
+    await expect(tile(page, "E:\\Games\\")).toBeVisible();
+    await tile(page, "E:\\Games\\").dblclick();
+    await expect.poll(() => fake.log.of("GET", "/api/locate/").length).toBe(1);
+    const locate = fake.log.of("GET", "/api/locate/")[0];
+    expect(locate.search).toBe(`path=${encodeURIComponent("E:\\Games\\")}`);
+    expect(locate.headers["x-proxy"]).toBeUndefined();
+    expect(fake.log.of("POST", "/api/openfile")).toHaveLength(1);
+  });
+
+  test("keys typed in a dialog never reach the panel's shortcuts", async ({ app, page, fake }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await tile(page, "app.exe").click();
+    await page.locator(".add-item-button").click();
+    const field = page.locator(".launcher-item-dialog .item-path-input input");
+    await field.fill("C:\\typed.exe");
+    await field.press("Enter");
+    await field.press("Control+c");
+    await field.press("ArrowDown");
+    await field.press("Escape");
+    await expect(page.locator(".launcher-item-dialog")).toBeHidden();
+    await expect(page.locator(".is-selected .tile-name")).toHaveText("app.exe");
+    expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
+    expect(fake.log.of("POST", "/api/clipboard")).toHaveLength(0);
+    await page.keyboard.press("Control+c");
+    await expect.poll(() => fake.log.of("POST", "/api/clipboard").length).toBe(1);
+    expect(JSON.parse(fake.log.of("POST", "/api/clipboard")[0].rawBody)).toEqual({
+      files: ["C:\\Tools\\app.exe"],
+      operation: 1,
+    });
+  });
+
+  test("the keyboard menu walks its entries, greys what needs a path, and offers Set Path in edit mode", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.keyboard.press("ArrowUp");
+    await expect(page.locator(".is-selected .tile-name")).toHaveText("plan.docx");
+    await page.keyboard.press("ArrowDown");
+    await expect(page.locator(".is-selected .tile-name")).toHaveText("app.exe");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await expect(page.locator(".is-selected .tile-name")).toHaveText("notepad.exe");
+    await page.keyboard.press("ArrowRight");
+    await expect(menuEntries(page)).toHaveText([
+      "Open",
+      "Open as Admin",
+      "Show in Folder",
+      "Preview",
+      "Copy Path",
+      "Copy",
+      "Cut",
+    ]);
+    await expect(menuEntries(page).nth(0)).toHaveClass(/is-highlighted/);
+    await expect(page.locator(".launcher-item-menu .is-greyed")).toHaveText([
+      "Open",
+      "Open as Admin",
+      "Show in Folder",
+      "Preview",
+    ]);
+    await page.keyboard.press("Enter");
+    await expect(menuEntries(page)).toHaveCount(0);
+    expect(await toastTexts(page, "warning")).toEqual([]);
+    expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
+
+    // The mouse menu runs a greyed entry, whose action warns.
+    await tile(page, "notepad.exe").click({ button: "right" });
+    await menuEntries(page)
+      .filter({ hasText: /^Open$/ })
+      .click({ force: true });
+    await expect.poll(() => toastTexts(page, "warning")).toEqual(["Please set full file path first"]);
+
+    await page.locator(".edit-mode-button").click();
+    await tile(page, "notepad.exe").click({ button: "right" });
+    await expect(menuEntries(page)).toHaveCount(0);
+    await page.keyboard.press("ArrowRight");
+    await expect(menuEntries(page)).toContainText(["Set Path", "Remove"]);
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    await expect(page.locator(".launcher-item-menu .is-highlighted")).toHaveText("Set Path");
+    await page.keyboard.press("Enter");
+    const dialog = page.locator(".launcher-item-dialog");
+    await expect(dialog.locator(".el-dialog__title")).toHaveText("Set Path");
+    await expect(dialog.locator(".item-path-input input")).toHaveValue("");
+    await dialog.locator(".item-path-input input").fill("C:\\Windows\\notepad.exe");
+    await dialog.locator(".dialog-confirm").click();
+    await expect.poll(() => stored(fake)[0].items[2]).toBe("C:\\Windows\\notepad.exe");
+    await expect.poll(() => toastTexts(page, "success")).toContain("Path updated");
+    await expect(page.locator(".needs-path")).toHaveCount(0);
+  });
+
+  test("Escape empties the focused filter, then returns to all groups; the group keys walk round", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await page.keyboard.press("Alt+2");
+    await expect(sectionTitles(page)).toHaveText(["Tools"]);
+    await page.locator(".launcher-filter input").fill("nomatch");
+    await expect(sections(page)).toHaveCount(0);
+    await expect(page.locator(".launcher-empty")).toBeVisible();
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".launcher-filter input")).toHaveValue("");
+    await expect(sectionTitles(page)).toHaveText(["Tools"]);
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Escape");
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
+    await expect(page.locator(".launcher-tile.is-selected")).toHaveCount(0);
+
+    await page.keyboard.press("Alt+1");
+    await expect(page.locator(".launcher-group-select")).toContainText("Empty");
+    await expect(sections(page)).toHaveCount(0);
+    await expect(page.locator(".launcher-empty")).toHaveCount(0);
+    await page.keyboard.press("Alt+2");
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
+  });
+
+  test("leaving during a slow first load leaves no listener behind", async ({ app, page, fake }) => {
+    // Counts the document's key-down listeners as they are added and removed.
+    await page.addInitScript(() => {
+      let count = 0;
+      Object.defineProperty(window, "__keydownListeners", { get: () => count });
+      const add = document.addEventListener.bind(document);
+      const remove = document.removeEventListener.bind(document);
+      document.addEventListener = ((type: string, ...rest: [EventListener, AddEventListenerOptions?]) => {
+        if (type === "keydown") count++;
+        add(type, ...rest);
+      }) as typeof document.addEventListener;
+      document.removeEventListener = ((type: string, ...rest: [EventListener, EventListenerOptions?]) => {
+        if (type === "keydown") count--;
+        remove(type, ...rest);
+      }) as typeof document.removeEventListener;
+    });
+    const keydownListeners = () =>
+      page.evaluate(
+        () =>
+          new Promise<number>((resolve) =>
+            requestAnimationFrame(() =>
+              resolve((window as unknown as { __keydownListeners: number }).__keydownListeners),
+            ),
+          ),
+      );
+    const loadAnswered = page.waitForResponse((response) => response.url().endsWith(GROUPS));
+    await openPanel(app, page, fake, TOOLS, { delayMs: 1500, times: 1 });
+    await page.locator(".app-nav-entry", { hasText: "Search" }).first().click();
+    await expect.poll(() => app.path()).toBe("/search");
+    await expect(page.locator(".search-input input")).toBeVisible();
+    const onSearch = await keydownListeners();
+    await loadAnswered;
+    expect(await keydownListeners()).toBe(onSearch);
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Control+c");
+    expect(
+      fake.log.all().filter((entry) => /launcher|openfile|clipboard|locate/.test(entry.path)),
+    ).toHaveLength(fake.log.all().filter((entry) => entry.path === GROUPS).length);
+    expect(fake.log.of("GET", GROUPS)).toHaveLength(1);
+  });
+});
