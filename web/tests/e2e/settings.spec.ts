@@ -358,3 +358,25 @@ test.describe("server configuration", () => {
     await expect(box).toHaveText("Click to record hotkey");
   });
 });
+
+test.describe("in a plain browser", () => {
+  test.use({ bridgeInstalled: false });
+
+  test("a restart after a password change still sends the relaunch, signs out and stays open", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    // A server that keeps the token through the password change answers the relaunch with 2xx.
+    fake.script("POST", "/api/change_password", { status: 200, body: {} });
+    await openSettings(page, app);
+    await page.getByRole("button", { name: "Change Password" }).click();
+    await answerQuestion(page, "Restart");
+    await expect(page).toHaveURL(/\/login$/);
+    expect(fake.log.of("GET", "/api/relaunch")).toHaveLength(1);
+    expect(relaunchCount(fake.state)).toBe(1);
+    await waitForToast(page, "Server restart initiated");
+    expect((await app.storage()).access_token).toBeUndefined();
+    await expect(page.locator(".login-card")).toBeVisible();
+  });
+});
