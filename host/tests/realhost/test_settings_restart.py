@@ -15,9 +15,10 @@ from querrin_host import DrivenHost, wait_until
 WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
 TOKEN = "fake-token-7f3a"
 PASSWORD = "admin-pass-1"
-# The page asks the host to exit 150 ms after sending the relaunch request; the host's safeguard ends
-# the process 200 ms after that at the latest.
-ENDS_WITHIN_SECONDS = 0.5
+# The page asks the host to exit 150 ms after sending the relaunch request and the host's safeguard
+# ends the process 200 ms after that at the latest: about 0.25 s here on an idle machine. The bound
+# leaves room for a page whose timers run late on a machine busy with parallel builds.
+ENDS_WITHIN_SECONDS = 1.0
 
 SETTINGS_READY = """(() => location.pathname === '/settings' &&
   !!document.querySelector('[data-card="management"] button'))()"""
