@@ -16,6 +16,8 @@ export interface LoginSettings {
   agreement: string | null;
   /** Tokens handed out so far, in order. */
   issued: string[];
+  /** The account each handed-out token belongs to. */
+  owners: Map<string, string>;
 }
 
 const KEY = "login";
@@ -28,10 +30,19 @@ export function loginSettings(state: FakeState): LoginSettings {
       accounts: new Map(Object.entries(DEFAULT_ACCOUNTS)),
       agreement: DEFAULT_AGREEMENT,
       issued: [],
+      owners: new Map(),
     };
     state.extra.set(KEY, settings);
   }
   return settings;
+}
+
+/** The account a token signs in as: the one it was handed out to, or (for the tokens a server starts
+ * with) the first account. */
+export function accountOfToken(state: FakeState, token: string): string | undefined {
+  if (!state.tokens.has(token)) return undefined;
+  const settings = loginSettings(state);
+  return settings.owners.get(token) ?? settings.accounts.keys().next().value;
 }
 
 function credentials(request: FakeRequest): { username: string; password: string } | undefined {
@@ -62,6 +73,7 @@ export function register(registry: EndpointRegistry): void {
     }
     const token = `token-${given.username}-${settings.issued.length + 1}`;
     settings.issued.push(token);
+    settings.owners.set(token, given.username);
     state.tokens.add(token);
     return { json: { access_token: token } };
   });
