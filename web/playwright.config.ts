@@ -2,17 +2,25 @@ import { availableParallelism } from "node:os";
 import { defineConfig } from "@playwright/test";
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "./tests/support/chromium.mjs";
 
+// The cores this process may use (a `taskset` narrows them). Each worker runs a chromium whose
+// renderer, compositor and network threads together keep about two cores busy, plus its servers.
+const cores = availableParallelism();
+const workers = Math.max(1, Math.floor(cores / 2));
+// The document viewers (PDF, office files, media) render in software and cost several times what a
+// view test does; fewer of them at once keeps any one from starving.
+const HEAVY_SPECS = ["**/preview.spec.ts"];
+const heavyWorkers = Math.max(1, Math.floor(cores / 4));
+
 export default defineConfig({
   testDir: "tests/e2e",
   testMatch: "**/*.spec.ts",
+  // The test-only pages are built once here, not once per worker.
+  globalSetup: "./tests/e2e/support/global-setup.ts",
   fullyParallel: true,
-  // One chromium per worker; half the cores leaves room for the servers and the browsers' own threads.
-  workers: Math.max(1, Math.floor(availableParallelism() / 2)),
+  workers,
   // One retry absorbs a timing flake on a busy machine; a test that fails twice still fails the run,
   // and the list reporter names every test that needed its retry as flaky.
   retries: 1,
-  // Every worker runs its own chromium, static server and fake server over a large corpus; on a
-  // loaded or small machine a reload plus a first search can take longer than the default 5 s.
   expect: { timeout: 10_000 },
   use: {
     browserName: "chromium",
@@ -20,4 +28,10 @@ export default defineConfig({
     launchOptions: { executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS },
     trace: "retain-on-failure",
   },
+  // The slowest tests of a run, listed at its end (the JUnit report has every test's own time).
+  reportSlowTests: { max: 10, threshold: 15_000 },
+  projects: [
+    { name: "views", testIgnore: HEAVY_SPECS },
+    { name: "viewers", testMatch: HEAVY_SPECS, workers: heavyWorkers },
+  ],
 });

@@ -1,40 +1,21 @@
 // The file preview dialog against the fake server's real files: every viewer, hostile markup, code
 // highlighting with theme changes, the player and its keys, superseded loads and downloads.
 import type { Locator, Page } from "@playwright/test";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import type { ResultRow } from "../../src/app/api";
 import { Corpus } from "../fake-server/corpus";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import { PREVIEW_FOLDER, addServedFile, servedFileRows } from "../fake-server/endpoints/preview-files";
-import { PREVIEW_PAGE_PATH, buildPreviewSite, chunkOf, servePreviewSite } from "./harness/preview-site";
+import { PREVIEW_PAGE_PATH, chunkOf } from "./harness/preview-site";
 import type { FileInfo } from "../../src/shared/preview";
 import { test as base, expect } from "./support/fixtures";
-
-interface Site {
-  url: string;
-  dir: string;
-}
 
 interface Fixtures {
   /** Opens the test page listing `files`; each is previewed by clicking its row. */
   openPage(files: FileInfo[]): Promise<void>;
 }
 
-const test = base.extend<Fixtures, { site: Site }>({
-  site: [
-    async ({}, use) => {
-      const dir = mkdtempSync(join(tmpdir(), "querrin-preview-site-"));
-      await buildPreviewSite(dir);
-      const served = await servePreviewSite(dir);
-      await use({ url: served.url, dir });
-      await served.close();
-      rmSync(dir, { recursive: true, force: true });
-    },
-    { scope: "worker", timeout: 180_000 },
-  ],
-  openPage: async ({ page, site, fake }, use) => {
+const test = base.extend<Fixtures>({
+  openPage: async ({ page, harnessSite: site, fake }, use) => {
     await use(async (files) => {
       await page.addInitScript((token) => {
         localStorage.setItem("access_token", token);
@@ -173,7 +154,7 @@ test.describe("each viewer shows the file", () => {
 
   test("the office, PDF and media viewers load only when a file needs them", async ({
     page,
-    site,
+    harnessSite: site,
     openPage,
   }) => {
     const requested: string[] = [];
@@ -515,53 +496,57 @@ test.describe("from a result row of the file search", () => {
     await expect(dialog(page)).toContainText(`Preview: ${name}`);
   }
 
-  test("documents, PDF, images and media open from their rows and render", async ({ page, app, fake }) => {
-    seedSearch(fake);
-    await app.open("/search", { signedIn: true, storage: { locale: "en" } });
-    await page.locator(".search-input input").fill(".");
-    const checks: [string, () => Promise<void>][] = [
-      ["report.docx", () => expect(content(page).locator(".docx-wrapper")).toContainText("Quarterly report")],
-      ["slides.pptx", () => expect(content(page)).toContainText("Second slide")],
-      [
-        "report.pdf",
-        () =>
-          expect
-            .poll(() => canvasHasInk(content(page).locator(".vue-office-pdf-wrapper canvas").first()), {
-              timeout: 30_000,
-            })
-            .toBe(true),
-      ],
-      [
-        "photo.png",
-        () =>
-          expect
-            .poll(() =>
-              content(page)
-                .locator(".image-viewer img")
-                .evaluate((i: HTMLImageElement) => i.naturalWidth),
-            )
-            .toBe(320),
-      ],
-      [
-        "tone.ogg",
-        () =>
-          expect
-            .poll(() =>
-              content(page)
-                .locator("video")
-                .evaluate((v: HTMLVideoElement) => Math.round(v.duration)),
-            )
-            .toBe(60),
-      ],
-    ];
-    for (const [name, check] of checks) {
+  // One test per file: each viewer renders in software, and the heaviest (PDF) alone takes seconds.
+  const fromRow: [string, (page: Page) => Promise<void>][] = [
+    [
+      "report.docx",
+      (page) => expect(content(page).locator(".docx-wrapper")).toContainText("Quarterly report"),
+    ],
+    ["slides.pptx", (page) => expect(content(page)).toContainText("Second slide")],
+    [
+      "report.pdf",
+      (page) =>
+        expect
+          .poll(() => canvasHasInk(content(page).locator(".vue-office-pdf-wrapper canvas").first()), {
+            timeout: 20_000,
+          })
+          .toBe(true),
+    ],
+    [
+      "photo.png",
+      (page) =>
+        expect
+          .poll(() =>
+            content(page)
+              .locator(".image-viewer img")
+              .evaluate((i: HTMLImageElement) => i.naturalWidth),
+          )
+          .toBe(320),
+    ],
+    [
+      "tone.ogg",
+      (page) =>
+        expect
+          .poll(() =>
+            content(page)
+              .locator("video")
+              .evaluate((v: HTMLVideoElement) => Math.round(v.duration)),
+          )
+          .toBe(60),
+    ],
+  ];
+  for (const [name, check] of fromRow) {
+    test(`${name} opens from its row, renders, and Escape closes it`, async ({ page, app, fake }) => {
+      seedSearch(fake);
+      await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+      await page.locator(".search-input input").fill(".");
       await previewFromRow(page, name);
-      await check();
+      await check(page);
       await expect(loadingMask(page)).toBeHidden();
       await page.keyboard.press("Escape");
       await expect(dialog(page)).toBeHidden();
-    }
-  });
+    });
+  }
 
   test("the player's keys do not page the results; once it is closed they do", async ({
     page,

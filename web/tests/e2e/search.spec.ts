@@ -114,10 +114,15 @@ test.describe("stale replies", () => {
       await recordShownNames(page);
       await openSearch(app);
       fake.script("POST", "/api/search", { delayMs: 1500, times: 1 });
+      const slowRequest = page.waitForRequest(
+        (request) => request.method() === "POST" && request.url().endsWith("/api/search"),
+      );
       await searchInput(page).fill("report");
       await expect.poll(() => searchRequests(fake).length).toBe(1);
       await overtake(page);
-      await page.waitForTimeout(2000);
+      // The slow reply has reached the page; give it the time to draw what it would.
+      await (await (await slowRequest).response())?.finished();
+      await page.waitForTimeout(300);
       const shown = await everShown(page);
       expect(
         shown.filter((name) => name.toLowerCase().includes("report") && !name.includes("notes")),

@@ -7,6 +7,7 @@ import { formatModifiedForClipboard, formatSize } from "../../src/shared/format"
 import type { FakeServer } from "../fake-server/server";
 import { sharedTest as test } from "./harness/shared-site";
 import { expect } from "./support/fixtures";
+import { recordToasts, toasts } from "./support/sign-in";
 
 const READ_TSV = `
 import csv, json, sys
@@ -49,8 +50,10 @@ const exportedSearches = (fake: FakeServer) =>
 
 test("exports every hit of the query as a TSV file that a TSV reader reads back", async ({
   openShared,
+  page: testPage,
   fake,
 }) => {
+  await recordToasts(testPage);
   const query = "budget";
   const expected = expectedLines(fake, query);
   expect(expected.length).toBeGreaterThan(2000);
@@ -72,7 +75,7 @@ test("exports every hit of the query as a TSV file that a TSV reader reads back"
   expect(exportedSearches(fake).map((r) => [r.start, r.end])).toEqual(
     Array.from({ length: pages }, (_, p) => [p * 1000, Math.min(p * 1000 + 999, expected.length - 1)]),
   );
-  await expect(page.locator(".el-message--success")).toHaveText("Export successful");
+  await expect.poll(() => toasts(page)).toEqual([{ type: "success", text: "Export successful" }]);
 });
 
 test("editing the query during an export does not change the pages still to come", async ({
@@ -96,7 +99,8 @@ test("editing the query during an export does not change the pages still to come
   expect(new Set(exportedSearches(fake).map((r) => r.search_content))).toEqual(new Set([query]));
 });
 
-test("a cancelled export saves nothing and shows no toast", async ({ openShared, fake }) => {
+test("a cancelled export saves nothing and shows no toast", async ({ openShared, page: testPage, fake }) => {
+  await recordToasts(testPage);
   const page = await openShared();
   await countHits(page, "budget");
   fake.script("POST", "/api/search", { mode: "hang", times: 1 });
@@ -111,6 +115,5 @@ test("a cancelled export saves nothing and shows no toast", async ({ openShared,
   await page.locator("[data-test=export]").click();
   await download;
   expect(downloads).toBe(1);
-  await expect(page.locator(".el-message")).toHaveCount(1);
-  await expect(page.locator(".el-message--success")).toHaveText("Export successful");
+  await expect.poll(() => toasts(page)).toEqual([{ type: "success", text: "Export successful" }]);
 });

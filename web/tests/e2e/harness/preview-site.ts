@@ -1,15 +1,8 @@
-// Builds the test-only preview page into a folder of its own and serves it on 127.0.0.1, so the
-// dialog runs as built (chunks, lazy viewers) without being shipped in the application's assets.
+// Serves the built test-only pages on 127.0.0.1, so the views they hold run as built (chunks, lazy
+// viewers) without being shipped in the application's assets.
 import { createReadStream, existsSync, readFileSync, statSync } from "node:fs";
 import { createServer, type Server } from "node:http";
-import { dirname, extname, join, normalize, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
-import { build } from "vite";
-
-const harnessDir = dirname(fileURLToPath(import.meta.url));
-const webDir = resolve(harnessDir, "../../..");
-
-export const PREVIEW_PAGE_PATH = "/tests/e2e/harness/preview.html";
+import { extname, join, normalize } from "node:path";
 
 const TYPES: Record<string, string> = {
   ".html": "text/html; charset=utf-8",
@@ -18,21 +11,6 @@ const TYPES: Record<string, string> = {
   ".svg": "image/svg+xml",
   ".wasm": "application/wasm",
 };
-
-export async function buildPreviewSite(outDir: string): Promise<void> {
-  await build({
-    configFile: join(webDir, "vite.config.ts"),
-    root: webDir,
-    logLevel: "warn",
-    // The manifest tells which chunk holds which module, to check what the page loads and when.
-    build: {
-      outDir,
-      emptyOutDir: true,
-      manifest: true,
-      rollupOptions: { input: join(harnessDir, "preview.html") },
-    },
-  });
-}
 
 /** The built chunk that holds a source module (path relative to web/, e.g. "src/shared/preview/MediaPlayer.vue"). */
 export function chunkOf(outDir: string, source: string): string {
@@ -44,6 +22,8 @@ export function chunkOf(outDir: string, source: string): string {
   if (!entry) throw new Error(`no chunk holds ${source}`);
   return `/${entry.file}`;
 }
+
+export { PREVIEW_PAGE_PATH } from "./harness-build";
 
 export interface PreviewSite {
   url: string;

@@ -1,28 +1,13 @@
-// Builds the shared-services test page into a folder of its own and serves it on 127.0.0.1 (for the
-// browser tests and the export benchmark).
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { build } from "vite";
+// Builds the test-only pages and serves them on 127.0.0.1, for a run outside the browser suite (the
+// export benchmark); the suite itself serves the pages its global set-up built.
+import { rmSync } from "node:fs";
+import { buildHarnessPagesInTemp } from "./harness-build";
 import { servePreviewSite } from "./preview-site";
 
-const webDir = fileURLToPath(new URL("../../..", import.meta.url));
-
-export const SHARED_PAGE_PATH = "/tests/e2e/harness/shared-services.html";
+export { SHARED_PAGE_PATH } from "./harness-build";
 
 export async function startSharedSite(): Promise<{ url: string; close(): Promise<void> }> {
-  const dir = mkdtempSync(join(tmpdir(), "querrin-shared-services-"));
-  await build({
-    configFile: join(webDir, "vite.config.ts"),
-    root: webDir,
-    logLevel: "warn",
-    build: {
-      outDir: dir,
-      emptyOutDir: true,
-      rollupOptions: { input: join(webDir, SHARED_PAGE_PATH.slice(1)) },
-    },
-  });
+  const dir = await buildHarnessPagesInTemp();
   const site = await servePreviewSite(dir);
   return {
     url: site.url,

@@ -4,21 +4,14 @@ import type { Page } from "@playwright/test";
 import type { ResultRow } from "../../../src/app/api";
 import { DEFAULT_TOKEN } from "../../fake-server/server";
 import { test as appTest } from "../support/fixtures";
-import { SHARED_PAGE_PATH, startSharedSite } from "./shared-site-build";
+import { SHARED_PAGE_PATH } from "./harness-build";
 
-/** The browser-test fixtures plus the built page (once per worker) and a way to open it. */
+/** The browser-test fixtures plus the built page and a way to open it. */
 export const sharedTest = appTest.extend<
   { openShared: (rows?: readonly ResultRow[], storage?: Record<string, string>) => Promise<Page> },
   { sharedSite: string }
 >({
-  sharedSite: [
-    async ({}, use) => {
-      const site = await startSharedSite();
-      await use(site.url);
-      await site.close();
-    },
-    { scope: "worker", timeout: 180_000 },
-  ],
+  sharedSite: [async ({ harnessSite }, use) => use(harnessSite.url), { scope: "worker" }],
   openShared: async ({ page, fake, sharedSite }, use) => {
     await use(async (rows = [], storage = {}) => {
       const values = { access_token: DEFAULT_TOKEN, locale: "en", ...storage };

@@ -5,6 +5,8 @@ import { test as base, expect } from "@playwright/test";
 import { startFakeServer, type FakeServer, type FakeServerOptions } from "../../fake-server/server";
 import { AppDriver } from "./app-driver";
 import { BridgeStub } from "./bridge-stub";
+import { builtHarnessDir } from "../harness/harness-build";
+import { servePreviewSite } from "../harness/preview-site";
 import { STATIC_DIR } from "./paths";
 import { startStaticServer, type StaticServer } from "./static-server";
 
@@ -20,6 +22,15 @@ interface TestFixtures {
 
 interface WorkerFixtures {
   staticServer: StaticServer;
+  /** The test-only pages (built once per run by the global set-up), served for this worker. */
+  harnessSite: HarnessSite;
+}
+
+export interface HarnessSite {
+  /** "http://127.0.0.1:<port>"; the pages are at their paths under web/. */
+  url: string;
+  /** The build folder, for reading its manifest. */
+  dir: string;
 }
 
 export const test = base.extend<TestFixtures, WorkerFixtures>({
@@ -30,6 +41,15 @@ export const test = base.extend<TestFixtures, WorkerFixtures>({
       const server = await startStaticServer(STATIC_DIR);
       await use(server);
       await server.close();
+    },
+    { scope: "worker" },
+  ],
+  harnessSite: [
+    async ({}, use) => {
+      const dir = builtHarnessDir();
+      const site = await servePreviewSite(dir);
+      await use({ url: site.url, dir });
+      await site.close();
     },
     { scope: "worker" },
   ],
