@@ -312,7 +312,7 @@ const en = {
     portHttps: "HTTPS Port",
     portHttp: "HTTP Port",
     driveList: "Drive List",
-    driveListPlaceholder: "Enter drives (one per line, e.g. C:\\nD:\\nE:)",
+    driveListPlaceholder: "Enter drives (one per line, e.g. C:\nD:\nE:)",
     openLinkAfterBoot: "Open Link After Boot",
     hideConsoleOnStartup: "Hide Console on Startup",
     maxBatch: "Max Batch Size",

@@ -312,7 +312,7 @@ const zh: MessageSchema = {
     portHttps: "HTTPS 端口",
     portHttp: "HTTP 端口",
     driveList: "驱动器列表",
-    driveListPlaceholder: "请输入驱动器（每行一个，例如 C:\\nD:\\nE:）",
+    driveListPlaceholder: "请输入驱动器（每行一个，例如 C:\nD:\nE:）",
     openLinkAfterBoot: "启动后打开链接",
     hideConsoleOnStartup: "启动时隐藏控制台",
     maxBatch: "最大批量大小",

@@ -73,8 +73,7 @@ describe("translation", () => {
     ["preset.importSuccess", "Imported <imported> presets, skipped <skipped>"],
     ["preset.confirmDelete", 'Are you sure you want to delete preset "<name>"?'],
     ["search.pathPlaceholder", "Enter path to search (e.g. D:\\)"],
-    // A backslash and the letter n, shown as they stand: not line breaks.
-    ["settings.driveListPlaceholder", "Enter drives (one per line, e.g. C:\\nD:\\nE:)"],
+    ["settings.driveListPlaceholder", "Enter drives (one per line, e.g. C:\nD:\nE:)"],
     ["shortcut.group.search", "Search View"],
   ])("gives %s in English as %j", (key, expected) => {
     expect(createCatalogue("en").global.t(key, values)).toBe(expected);
