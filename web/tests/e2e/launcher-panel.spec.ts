@@ -38,7 +38,6 @@ async function openPanel(
   if (script) fake.script("GET", GROUPS, script);
   await recordToasts(page);
   await app.open("/launcher-panel", { signedIn: true, storage: { locale: "en" } });
-  await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(1);
 }
 
 /** Waits until the panel's document listeners are in place (the filter box is focused just before). */
@@ -460,12 +459,23 @@ test.describe("keys and menus", () => {
             ),
           ),
       );
-    const loadAnswered = page.waitForResponse((response) => response.url().endsWith(GROUPS));
-    await openPanel(app, page, fake, TOOLS, { delayMs: 1500, times: 1 });
+    // The first load is held back until the panel has been left.
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(`${fake.url}${GROUPS}`, async (route) => {
+      if (route.request().method() === "GET") await held;
+      await route.continue();
+    });
+    const loadAnswered = page.waitForResponse(
+      (response) => response.url().endsWith(GROUPS) && response.request().method() === "GET",
+    );
+    await openPanel(app, page, fake, TOOLS);
     await page.locator(".app-nav-entry", { hasText: "Search" }).first().click();
     await expect.poll(() => app.path()).toBe("/search");
     await expect(page.locator(".search-input input")).toBeVisible();
     const onSearch = await keydownListeners();
+    expect(fake.log.of("GET", GROUPS)).toHaveLength(0);
+    release();
     await loadAnswered;
     expect(await keydownListeners()).toBe(onSearch);
     await page.keyboard.press("Enter");
@@ -474,5 +484,46 @@ test.describe("keys and menus", () => {
       fake.log.all().filter((entry) => /launcher|openfile|clipboard|locate/.test(entry.path)),
     ).toHaveLength(fake.log.all().filter((entry) => entry.path === GROUPS).length);
     expect(fake.log.of("GET", GROUPS)).toHaveLength(1);
+  });
+});
+
+test.describe("preview", () => {
+  const TOKEN = "tok&en+1";
+  test.use({ fakeOptions: { tokens: [TOKEN] } });
+
+  test("Space previews the selected file, its download sends the encoded token and no x-proxy, Escape closes only the preview", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await page.addInitScript(() => {
+      const opened: string[] = [];
+      Object.defineProperty(window, "__opened", { value: opened });
+      window.open = (url?: string | URL) => {
+        opened.push(String(url));
+        return null;
+      };
+    });
+    setLauncherGroups(fake.state, TOKEN, TOOLS);
+    await recordToasts(page);
+    await app.open("/launcher-panel", { storage: { locale: "en", access_token: TOKEN } });
+    await ready(page);
+    await tile(page, "app.exe").click();
+    await page.keyboard.press(" ");
+    const preview = page.locator(".file-preview-dialog");
+    await expect(preview).toBeVisible();
+    await expect(preview.locator(".el-dialog__title")).toHaveText("Preview: app.exe");
+    await preview.locator(".toolbar-download").click();
+    const opened = await page.evaluate(() => (window as unknown as { __opened: string[] }).__opened);
+    expect(opened).toHaveLength(1);
+    const path = encodeURIComponent("C:\\Tools\\app.exe");
+    expect(opened[0]).toMatch(
+      new RegExp(`^${fake.url}/api/download/${path}\\?Authorization=${encodeURIComponent(TOKEN)}&t=\\d+$`),
+    );
+
+    await page.keyboard.press("Escape");
+    await expect(preview).toBeHidden();
+    await expect(page.locator(".launcher-tile.is-selected .tile-name")).toHaveText("app.exe");
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
   });
 });
