@@ -233,8 +233,7 @@ test.describe("dragging in edit mode", () => {
     await dragTile(page, tile(page, "app.exe"), tile(page, "notepad.exe"));
     await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
     const tools = stored(fake)[0].items;
-    expect(tools).toHaveLength(4);
-    expect(tools[0]).not.toBe("C:\\Tools\\app.exe");
+    expect(tools).toEqual(["D:/bin/run.bat", "notepad.exe", "C:\\Tools\\app.exe", "C:\\noicon\\x.exe"]);
     expect(fake.log.of("GET", GROUPS)).toHaveLength(2);
     await expect(tileNames(sections(page).nth(0))).toHaveText(tools.map((p) => p.split(/[\\/]/).pop()!));
     expect(stored(fake).slice(1)).toEqual(TOOLS.slice(1));
@@ -251,11 +250,7 @@ test.describe("dragging in edit mode", () => {
     await dragTile(page, tile(page, "run.bat"), tile(page, "plan.docx"));
     await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
     expect(stored(fake)[0].items).toEqual(["C:\\Tools\\app.exe", "notepad.exe", "C:\\noicon\\x.exe"]);
-    expect([...stored(fake)[1].items].sort()).toEqual([
-      "C:\\Docs\\",
-      "D:/bin/run.bat",
-      "\\\\nas\\share\\plan.docx",
-    ]);
+    expect(stored(fake)[1].items).toEqual(["C:\\Docs\\", "\\\\nas\\share\\plan.docx", "D:/bin/run.bat"]);
     await expect(tileNames(sections(page).nth(1))).toHaveCount(3);
 
     await page.locator(".launcher-group-select").click();
@@ -265,6 +260,8 @@ test.describe("dragging in edit mode", () => {
     await dragTile(page, docs.locator(".launcher-tile").first(), docs.locator(".launcher-tile").last());
     await expect.poll(() => fake.log.of("POST", GROUPS).length, { message: app.console.join("\n") }).toBe(2);
     await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(3);
+    expect(stored(fake)[1].items).toEqual(["\\\\nas\\share\\plan.docx", "D:/bin/run.bat", "C:\\Docs\\"]);
+    await expect(tileNames(docs)).toHaveText(["plan.docx", "run.bat", "Docs"]);
     await expect(sectionTitles(page)).toHaveText(["Docs"]);
     await expect(page.locator(".launcher-group-select")).toContainText("Docs");
   });
