@@ -419,6 +419,12 @@ test.describe("keys and menus", () => {
     await expect(page.locator(".launcher-filter input")).toHaveValue("");
     await expect(sectionTitles(page)).toHaveText(["Tools"]);
     await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowRight");
+    await expect(menuEntries(page).first()).toHaveText("Open");
+    await page.keyboard.press("Escape");
+    await expect(menuEntries(page)).toHaveCount(0);
+    await expect(sectionTitles(page)).toHaveText(["Tools"]);
+    await expect(page.locator(".launcher-tile.is-selected .tile-name")).toHaveText("app.exe");
     await page.keyboard.press("Escape");
     await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
     await expect(page.locator(".launcher-tile.is-selected")).toHaveCount(0);
