@@ -38,7 +38,6 @@ async function openPanel(
   if (script) fake.script("GET", GROUPS, script);
   await recordToasts(page);
   await app.open("/launcher-panel", { signedIn: true, storage: { locale: "en" } });
-  await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(1);
 }
 
 /** Waits until the panel's document listeners are in place (the filter box is focused just before). */
@@ -234,8 +233,7 @@ test.describe("dragging in edit mode", () => {
     await dragTile(page, tile(page, "app.exe"), tile(page, "notepad.exe"));
     await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
     const tools = stored(fake)[0].items;
-    expect(tools).toHaveLength(4);
-    expect(tools[0]).not.toBe("C:\\Tools\\app.exe");
+    expect(tools).toEqual(["D:/bin/run.bat", "notepad.exe", "C:\\Tools\\app.exe", "C:\\noicon\\x.exe"]);
     expect(fake.log.of("GET", GROUPS)).toHaveLength(2);
     await expect(tileNames(sections(page).nth(0))).toHaveText(tools.map((p) => p.split(/[\\/]/).pop()!));
     expect(stored(fake).slice(1)).toEqual(TOOLS.slice(1));
@@ -252,11 +250,7 @@ test.describe("dragging in edit mode", () => {
     await dragTile(page, tile(page, "run.bat"), tile(page, "plan.docx"));
     await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
     expect(stored(fake)[0].items).toEqual(["C:\\Tools\\app.exe", "notepad.exe", "C:\\noicon\\x.exe"]);
-    expect([...stored(fake)[1].items].sort()).toEqual([
-      "C:\\Docs\\",
-      "D:/bin/run.bat",
-      "\\\\nas\\share\\plan.docx",
-    ]);
+    expect(stored(fake)[1].items).toEqual(["C:\\Docs\\", "\\\\nas\\share\\plan.docx", "D:/bin/run.bat"]);
     await expect(tileNames(sections(page).nth(1))).toHaveCount(3);
 
     await page.locator(".launcher-group-select").click();
@@ -266,6 +260,8 @@ test.describe("dragging in edit mode", () => {
     await dragTile(page, docs.locator(".launcher-tile").first(), docs.locator(".launcher-tile").last());
     await expect.poll(() => fake.log.of("POST", GROUPS).length, { message: app.console.join("\n") }).toBe(2);
     await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(3);
+    expect(stored(fake)[1].items).toEqual(["\\\\nas\\share\\plan.docx", "D:/bin/run.bat", "C:\\Docs\\"]);
+    await expect(tileNames(docs)).toHaveText(["plan.docx", "run.bat", "Docs"]);
     await expect(sectionTitles(page)).toHaveText(["Docs"]);
     await expect(page.locator(".launcher-group-select")).toContainText("Docs");
   });
@@ -423,6 +419,12 @@ test.describe("keys and menus", () => {
     await expect(page.locator(".launcher-filter input")).toHaveValue("");
     await expect(sectionTitles(page)).toHaveText(["Tools"]);
     await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowRight");
+    await expect(menuEntries(page).first()).toHaveText("Open");
+    await page.keyboard.press("Escape");
+    await expect(menuEntries(page)).toHaveCount(0);
+    await expect(sectionTitles(page)).toHaveText(["Tools"]);
+    await expect(page.locator(".launcher-tile.is-selected .tile-name")).toHaveText("app.exe");
     await page.keyboard.press("Escape");
     await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
     await expect(page.locator(".launcher-tile.is-selected")).toHaveCount(0);
@@ -460,12 +462,23 @@ test.describe("keys and menus", () => {
             ),
           ),
       );
-    const loadAnswered = page.waitForResponse((response) => response.url().endsWith(GROUPS));
-    await openPanel(app, page, fake, TOOLS, { delayMs: 1500, times: 1 });
+    // The first load is held back until the panel has been left.
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(`${fake.url}${GROUPS}`, async (route) => {
+      if (route.request().method() === "GET") await held;
+      await route.continue();
+    });
+    const loadAnswered = page.waitForResponse(
+      (response) => response.url().endsWith(GROUPS) && response.request().method() === "GET",
+    );
+    await openPanel(app, page, fake, TOOLS);
     await page.locator(".app-nav-entry", { hasText: "Search" }).first().click();
     await expect.poll(() => app.path()).toBe("/search");
     await expect(page.locator(".search-input input")).toBeVisible();
     const onSearch = await keydownListeners();
+    expect(fake.log.of("GET", GROUPS)).toHaveLength(0);
+    release();
     await loadAnswered;
     expect(await keydownListeners()).toBe(onSearch);
     await page.keyboard.press("Enter");
@@ -474,5 +487,46 @@ test.describe("keys and menus", () => {
       fake.log.all().filter((entry) => /launcher|openfile|clipboard|locate/.test(entry.path)),
     ).toHaveLength(fake.log.all().filter((entry) => entry.path === GROUPS).length);
     expect(fake.log.of("GET", GROUPS)).toHaveLength(1);
+  });
+});
+
+test.describe("preview", () => {
+  const TOKEN = "tok&en+1";
+  test.use({ fakeOptions: { tokens: [TOKEN] } });
+
+  test("Space previews the selected file, its download sends the encoded token and no x-proxy, Escape closes only the preview", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await page.addInitScript(() => {
+      const opened: string[] = [];
+      Object.defineProperty(window, "__opened", { value: opened });
+      window.open = (url?: string | URL) => {
+        opened.push(String(url));
+        return null;
+      };
+    });
+    setLauncherGroups(fake.state, TOKEN, TOOLS);
+    await recordToasts(page);
+    await app.open("/launcher-panel", { storage: { locale: "en", access_token: TOKEN } });
+    await ready(page);
+    await tile(page, "app.exe").click();
+    await page.keyboard.press(" ");
+    const preview = page.locator(".file-preview-dialog");
+    await expect(preview).toBeVisible();
+    await expect(preview.locator(".el-dialog__title")).toHaveText("Preview: app.exe");
+    await preview.locator(".toolbar-download").click();
+    const opened = await page.evaluate(() => (window as unknown as { __opened: string[] }).__opened);
+    expect(opened).toHaveLength(1);
+    const path = encodeURIComponent("C:\\Tools\\app.exe");
+    expect(opened[0]).toMatch(
+      new RegExp(`^${fake.url}/api/download/${path}\\?Authorization=${encodeURIComponent(TOKEN)}&t=\\d+$`),
+    );
+
+    await page.keyboard.press("Escape");
+    await expect(preview).toBeHidden();
+    await expect(page.locator(".launcher-tile.is-selected .tile-name")).toHaveText("app.exe");
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
   });
 });

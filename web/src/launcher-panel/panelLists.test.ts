@@ -1,0 +1,117 @@
+import { describe, expect, it } from "vitest";
+import { buildItemMenuEntries } from "./itemMenuEntries";
+import { itemFromTypedPath, type LauncherGroup } from "./launcherModel";
+import { ALL_GROUPS, cycledGroup, matchingItems, visibleGroups } from "./panelLists";
+
+function group(id: string, names: string[]): LauncherGroup {
+  return { id, name: id, items: names.map((name) => ({ ...itemFromTypedPath(`C:\\${name}`), id: name })) };
+}
+
+const GROUPS = [group("a", ["Alpha.exe", "beta.exe"]), group("b", []), group("c", ["Gamma.exe"])];
+
+describe("visible groups", () => {
+  const cases: { name: string; chosen: string; filter: string; shown: string[] }[] = [
+    {
+      name: "all groups without a filter skip the empty one",
+      chosen: ALL_GROUPS,
+      filter: "",
+      shown: ["a:2", "c:1"],
+    },
+    { name: "a filter compares in lower case", chosen: ALL_GROUPS, filter: "ALP", shown: ["a:1"] },
+    { name: "one chosen group with matches", chosen: "c", filter: "gam", shown: ["c:1"] },
+    { name: "one chosen group without matches", chosen: "a", filter: "gam", shown: [] },
+    { name: "a chosen empty group", chosen: "b", filter: "", shown: [] },
+  ];
+  it.each(cases)("$name", ({ chosen, filter, shown }) => {
+    expect(visibleGroups(GROUPS, chosen, filter).map((v) => `${v.group.id}:${v.items.length}`)).toEqual(
+      shown,
+    );
+  });
+
+  it("decides the empty state over every group, whatever the choice", () => {
+    expect(matchingItems(GROUPS, "gam")).toHaveLength(1);
+    expect(matchingItems(GROUPS, "zzz")).toHaveLength(0);
+  });
+});
+
+describe("cycling the group choice", () => {
+  it.each([
+    [ALL_GROUPS, -1, "c"],
+    [ALL_GROUPS, 1, "a"],
+    ["c", 1, ALL_GROUPS],
+    ["a", -1, ALL_GROUPS],
+    ["b", 1, "c"],
+    ["gone", 1, ALL_GROUPS],
+    ["gone", -1, "c"],
+  ] as const)("from %j by %i reaches %j", (from, direction, to) => {
+    expect(cycledGroup(GROUPS, from, direction)).toBe(to);
+  });
+});
+
+describe("item menu entries", () => {
+  const file = { isFolder: false, needsPath: false, path: "C:\\a.exe" };
+  const cases: {
+    name: string;
+    item: typeof file;
+    keyboard: boolean;
+    editMode: boolean;
+    entries: string[];
+  }[] = [
+    {
+      name: "a file",
+      item: file,
+      keyboard: false,
+      editMode: false,
+      entries: ["open", "openAsAdmin", "showInFolder", "preview", "copyPath", "copy", "cut"],
+    },
+    {
+      name: "a folder",
+      item: { ...file, isFolder: true, path: "C:\\Tools\\" },
+      keyboard: false,
+      editMode: false,
+      entries: ["showInFolder", "copyPath", "copy", "cut"],
+    },
+    {
+      name: "an application bundle with the mouse",
+      item: { ...file, isFolder: true, path: "/Applications/App.app" },
+      keyboard: false,
+      editMode: false,
+      entries: ["openAsAdmin", "showInFolder", "copyPath", "copy", "cut"],
+    },
+    {
+      name: "an application bundle from the keyboard",
+      item: { ...file, isFolder: true, path: "/Applications/App.app" },
+      keyboard: true,
+      editMode: false,
+      entries: ["showInFolder", "copyPath", "copy", "cut"],
+    },
+    {
+      name: "a file needing a path in edit mode, from the keyboard",
+      item: { ...file, needsPath: true },
+      keyboard: true,
+      editMode: true,
+      entries: [
+        "open!",
+        "openAsAdmin!",
+        "showInFolder!",
+        "preview!",
+        "copyPath",
+        "setPath",
+        "remove",
+        "copy",
+        "cut",
+      ],
+    },
+    {
+      name: "a file needing a path with the mouse, where Preview is not greyed",
+      item: { ...file, needsPath: true },
+      keyboard: false,
+      editMode: false,
+      entries: ["open!", "openAsAdmin!", "showInFolder!", "preview", "copyPath", "copy", "cut"],
+    },
+  ];
+  it.each(cases)("for $name", ({ item, keyboard, editMode, entries }) => {
+    const built = buildItemMenuEntries(item, { keyboard, editMode });
+    expect(built.map((entry) => entry.action + (entry.greyed ? "!" : ""))).toEqual(entries);
+  });
+});
