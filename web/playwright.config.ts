@@ -1,6 +1,6 @@
 import { availableParallelism } from "node:os";
 import { defineConfig } from "@playwright/test";
-import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "./tests/support/chromium.mjs";
+import { CHROMIUM_FLAGS, TEST_CHROMIUM_PATH } from "./tests/support/chromium.mjs";
 
 // The cores this process may use (a `taskset` narrows them). Each worker runs a chromium whose
 // renderer, compositor and network threads together keep about two cores busy, plus its servers.
@@ -25,7 +25,7 @@ export default defineConfig({
   use: {
     browserName: "chromium",
     headless: true,
-    launchOptions: { executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS },
+    launchOptions: { executablePath: TEST_CHROMIUM_PATH, args: CHROMIUM_FLAGS },
     trace: "retain-on-failure",
   },
   // The slowest tests of a run, listed at its end (the JUnit report has every test's own time).

@@ -3,6 +3,11 @@
 // services (updates, sync, QUIC probes) are switched off. Each launch gets a fresh profile.
 export const CHROMIUM_PATH = "/usr/bin/chromium";
 
+// The browser tests run Debian's headless shell of the same chromium build: it opens a context in
+// about a fifth of the CPU time the full browser's headless mode spends on a window with its browser
+// UI, and every test opens one. The benchmarks keep the full browser, the engine users run.
+export const TEST_CHROMIUM_PATH = "/usr/bin/chromium-headless-shell";
+
 export const CHROMIUM_FLAGS = [
   "--no-sandbox",
   "--disable-gpu",
