@@ -153,11 +153,8 @@ test.describe("sorting by file", () => {
       .toEqual(expected.data.map((row) => row.full_path));
   });
 
-  test("the condition dialog filters the hits; Enter in its box opens nothing; Escape closes its preview, then it", async ({
-    app,
-    page,
-    fake,
-  }) => {
+  /** The view sorted by file with "report" typed and the condition dialog open on `pattern`. */
+  async function openConditionDialog(app: AppDriver, page: Page, pattern: string) {
     await openContentSearch(app, { contentSortByPref: "file" });
     await queryInput(page).fill("report");
     await expect(bodyRows(page)).toHaveCount(10);
@@ -165,40 +162,50 @@ test.describe("sorting by file", () => {
     await page.getByTestId("configure-condition").click();
     const dialog = conditionDialog(page);
     await expect(dialog).toBeVisible();
-    const embeddedInput = dialog.locator(".search-input input");
-    await embeddedInput.fill("*.md");
-    await embeddedInput.press("Enter");
-    // The embedded view searches; select its first row and preview it with the keyboard.
+    await dialog.locator(".search-input input").fill(pattern);
     await expect(dialog.locator(".el-table__body tr.el-table__row").first()).toBeVisible();
-    await dialog.locator(".el-table__body tr.el-table__row").first().click();
-    await page.keyboard.press(" ");
-    await expect(previewDialog(page)).toBeVisible();
-    // Opened completely (an overlay closed during its opening animation may stay drawn).
-    await expect(
-      page.locator(".dialog-fade-enter-active, .el-overlay-dialog .dialog-fade-enter-active"),
-    ).toHaveCount(0);
-    await page.keyboard.press("Escape");
-    await expect(previewDialog(page)).toBeHidden();
-    await expect(dialog).toBeVisible();
-    await page.keyboard.press("Escape");
-    await expect(dialog).toBeHidden();
-    expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
-    // Escape kept the form; the dialog saved nothing.
-    await expect(queryInput(page)).toHaveValue("report");
-    await page.getByTestId("configure-condition").click();
-    await expect(dialog).toBeVisible();
+    return dialog;
+  }
+
+  test("the condition dialog filters the hits, and Enter in its box opens nothing", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    const dialog = await openConditionDialog(app, page, "*.md");
+    await dialog.locator(".search-input input").press("Enter");
     await dialog.getByTestId("condition-save").click();
     await expect(dialog).toBeHidden();
     await expect
       .poll(async () => (await lastRequest(fake)).file_search_condition?.search_content)
       .toBe("*.md");
-    const request = await lastRequest(fake);
-    const expected = serverWindow(fake, request, 0, 9);
+    const expected = serverWindow(fake, await lastRequest(fake), 0, 9);
+    expect(expected.total).toBeGreaterThan(0);
     expect(expected.data.every((row) => row.name.endsWith(".md"))).toBe(true);
     await expect(total(page)).toHaveText(`Total: ${expected.total}`);
     await expect
       .poll(() => columnTexts(page, "Full Path"))
       .toEqual(expected.data.map((row) => row.full_path));
+    expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
+  });
+
+  test("Escape closes the embedded preview, then the dialog, and keeps the form", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    const dialog = await openConditionDialog(app, page, "*.txt");
+    await dialog.locator(".el-table__body tr.el-table__row").first().click();
+    await page.keyboard.press(" ");
+    await expect(previewDialog(page)).toBeVisible();
+    await expect(previewDialog(page).locator(".preview-content > .el-loading-mask")).toHaveCount(0);
+    await page.keyboard.press("Escape");
+    await expect(previewDialog(page)).toBeHidden();
+    await expect(dialog).toBeVisible();
+    await page.keyboard.press("Escape");
+    await expect(dialog).toBeHidden();
+    await expect(queryInput(page)).toHaveValue("report");
+    expect((await app.storage()).contentFileSearchCondition).toBeUndefined();
     expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
   });
 });
