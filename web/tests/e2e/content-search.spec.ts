@@ -266,13 +266,8 @@ test.describe("keys", () => {
       admin: false,
     });
     await page.keyboard.press("Control+Enter");
-    await expect
-      .poll(
-        () =>
-          fake.log.of("GET", `/api/locate/`).length +
-          fake.log.all().filter((e) => e.path.startsWith("/api/locate")).length,
-      )
-      .toBeGreaterThan(0);
+    await expect.poll(() => fake.log.of("GET", "/api/locate/").length).toBe(1);
+    expect(new URLSearchParams(fake.log.of("GET", "/api/locate/")[0].search).get("path")).toBe(hitPath(3));
     await page.keyboard.press("Control+c");
     await expect.poll(() => fake.log.of("POST", "/api/clipboard").length).toBe(1);
     expect(JSON.parse(fake.log.of("POST", "/api/clipboard")[0].rawBody)).toEqual({
