@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import type { Page } from "@playwright/test";
 import type { ContentSearchRequest } from "../../src/content-search/contentSearchRequest";
 import { answerContentSearch, setSyntheticContentSearch } from "../fake-server/endpoints/content-search";
+import { Corpus } from "../fake-server/corpus";
 import type { FakeServer } from "../fake-server/server";
 import type { AppDriver } from "./support/app-driver";
 import { expect, test } from "./support/fixtures";
@@ -26,6 +27,12 @@ const lastRequest = async (fake: FakeServer) => {
   await expect.poll(() => contentRequests(fake).length).toBeGreaterThan(0);
   return contentRequests(fake).at(-1)!;
 };
+
+// A corpus of its own, small enough to be made at once: its 3,000 documents are all this view needs.
+const corpus = new Corpus(30_000);
+test.beforeEach(({ fake }) => {
+  fake.state.corpus = corpus;
+});
 
 async function openContentSearch(app: AppDriver, storage: Record<string, string> = {}) {
   await app.open("/content-search", {
