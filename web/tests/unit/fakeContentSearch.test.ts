@@ -138,6 +138,8 @@ describe("fake content search over HTTP", () => {
     [{}, 200],
   ])("%j answers %i", async (changes, status) => {
     server = await startFakeServer();
+    // The small corpus: the default one takes seconds to generate.
+    server.state.corpus = corpus;
     const response = await fetch(`${server.url}/api/content_search`, {
       method: "POST",
       headers: { Authorization: DEFAULT_TOKEN, "Content-Type": "application/json" },
