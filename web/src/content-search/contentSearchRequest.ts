@@ -1,8 +1,9 @@
 // The body of POST /api/content_search, and the parameter sets that history entries and presets
 // keep of the content search form.
 
-import { ApiError, ENDPOINTS, apiJson, type SearchResponse } from "@/app/api";
+import { ENDPOINTS, type SearchResponse } from "@/app/api";
 import { transformQueryText, type SearchRequest } from "@/search";
+import { postSearchCall } from "@/shared/searchCall";
 import { modeForLinear, type ContentSearchForm } from "./contentSearchForm";
 
 export interface ContentSearchRequest {
@@ -46,19 +47,15 @@ export function buildContentSearchRequest(
   return request;
 }
 
-/** A reply that is not OK fails with the given text; transport errors and aborts pass unchanged. */
-export async function postContentSearch(
+/** A reply that is not OK, or none within the search time-out, fails with the given text;
+ * transport errors and aborts pass unchanged. */
+export function postContentSearch(
   baseUrl: string,
   request: ContentSearchRequest,
   signal: AbortSignal | undefined,
   failedText = "Search failed",
 ): Promise<SearchResponse> {
-  try {
-    return await apiJson<SearchResponse>(baseUrl, ENDPOINTS.contentSearch, { body: request, signal });
-  } catch (error) {
-    if (error instanceof ApiError) throw new Error(failedText);
-    throw error;
-  }
+  return postSearchCall(baseUrl, ENDPOINTS.contentSearch, request, { failureText: failedText, signal });
 }
 
 export function contentHistoryParams(form: ContentSearchForm): Record<string, unknown> {
