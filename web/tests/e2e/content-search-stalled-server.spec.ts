@@ -95,8 +95,8 @@ test("a lone content search that gets no reply ends with the failure message aft
   await expect(loadingCover(page)).toBeHidden();
   expect(await bodyRows(page).allTextContents()).toEqual(shownBefore);
 
-  await queryInput(page).fill("plan");
-  await expect.poll(() => searched(fake, "plan")).toBe(true);
+  await queryInput(page).fill("report budget");
+  await expect.poll(() => searched(fake, "report<and>budget")).toBe(true);
   await expect(loadingCover(page)).toBeHidden();
   await expect(total(page)).not.toHaveText("Total: 0");
 });

@@ -340,7 +340,10 @@ test.describe("host events", () => {
       app,
       page,
       bridge,
+      fake,
     }) => {
+      // The panel focuses its own filter once its first load settles; held, it leaves the focus alone.
+      fake.script("GET", "/api/launcher_groups", { mode: "hang" });
       await addProbeSearchBox(page);
       await bridge.emit(page, "navigate", payload);
       await expect(page).toHaveURL(/\/launcher-panel(\?|$)/);
