@@ -17,6 +17,18 @@ import urllib.error
 import urllib.request
 
 APP = os.environ.get("QUERRIN_APP", "")
+WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
+
+
+def start_fake_server():
+    """Starts the web tests' fake Querrin server on a free loopback port: (process, base URL)."""
+    server = subprocess.Popen(
+        ["node", "tests/fake-server/cli.mjs"], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
+    base = server.stdout.readline().strip()
+    if not base.startswith("http://127.0.0.1:"):
+        server.kill()
+        raise AssertionError(f"the fake server did not start: {base!r}")
+    return server, base
 
 
 def wait_until(predicate, timeout, interval=0.05):

@@ -3,14 +3,11 @@ server stores, in its order; a double click opens the item through the server; r
 edit mode saves the list without it, and the server then holds what the panel shows."""
 
 import json
-import os
-import subprocess
 import unittest
 import urllib.request
 
-from querrin_host import DrivenHost, wait_until
+from querrin_host import DrivenHost, start_fake_server, wait_until
 
-WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
 TOKEN = "fake-token-7f3a"
 GROUPS = [
     {"name": "Tools", "items": ["C:\\Tools\\app.exe", "C:\\Tools\\Reports", "D:/bin/run.bat"]},
@@ -41,12 +38,7 @@ def call(url, body=None, method=None):
 class LauncherPanelTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = subprocess.Popen(
-            ["node", "tests/fake-server/cli.mjs"], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
-        cls.base = cls.server.stdout.readline().strip()
-        if not cls.base.startswith("http://127.0.0.1:"):
-            cls.server.kill()
-            raise AssertionError(f"the fake server did not start: {cls.base!r}")
+        cls.server, cls.base = start_fake_server()
         call(f"{cls.base}/api/launcher_groups", {"groups": GROUPS})
         cls.host = DrivenHost()
         cls.host.eval(

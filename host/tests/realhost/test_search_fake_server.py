@@ -3,14 +3,11 @@ the server's rows and total, the next page asks for the next window, and a clear
 rows without a request. Checks what the page shows against what the server itself answers."""
 
 import json
-import os
-import subprocess
 import unittest
 import urllib.request
 
-from querrin_host import DrivenHost, wait_until
+from querrin_host import DrivenHost, start_fake_server, wait_until
 
-WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
 TOKEN = "fake-token-7f3a"
 
 SHOWN = """(() => {
@@ -38,12 +35,7 @@ def fetch_json(url, body=None, headers=None):
 class SearchAgainstFakeServerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = subprocess.Popen(
-            ["node", "tests/fake-server/cli.mjs"], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
-        cls.base = cls.server.stdout.readline().strip()
-        if not cls.base.startswith("http://127.0.0.1:"):
-            cls.server.kill()
-            raise AssertionError(f"the fake server did not start: {cls.base!r}")
+        cls.server, cls.base = start_fake_server()
         cls.host = DrivenHost()
         cls.host.eval(
             f"(localStorage.setItem('apiBaseUrl', {json.dumps(cls.base)}),"

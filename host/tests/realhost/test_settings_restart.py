@@ -3,16 +3,13 @@ receives /api/relaunch and the program ends with code 0 at once; after a passwor
 the next start of the program lands on the sign-in page."""
 
 import json
-import os
-import subprocess
 import tempfile
 import shutil
 import unittest
 import urllib.request
 
-from querrin_host import DrivenHost, wait_until
+from querrin_host import DrivenHost, start_fake_server, wait_until
 
-WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
 TOKEN = "fake-token-7f3a"
 PASSWORD = "admin-pass-1"
 # The page asks the host to exit 150 ms after sending the relaunch request and the host's safeguard
@@ -60,12 +57,7 @@ def fetch_json(url):
 
 class SettingsRestartTest(unittest.TestCase):
     def setUp(self):
-        self.server = subprocess.Popen(
-            ["node", "tests/fake-server/cli.mjs"], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
-        self.base = self.server.stdout.readline().strip()
-        if not self.base.startswith("http://127.0.0.1:"):
-            self.server.kill()
-            raise AssertionError(f"the fake server did not start: {self.base!r}")
+        self.server, self.base = start_fake_server()
         self.addCleanup(self.stop_server)
         self.data_dir = tempfile.mkdtemp(prefix="querrin-settings-")
         self.addCleanup(shutil.rmtree, self.data_dir, True)

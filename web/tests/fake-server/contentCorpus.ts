@@ -2,7 +2,7 @@
 // one a file of the main corpus (so a file-search condition can select them by path), with text
 // made up deterministically from per-language word lists.
 import type { ResultRow } from "../../src/app/api";
-import type { Corpus } from "./corpus";
+import { prng, type Corpus } from "./corpus";
 
 export const CONTENT_DOCUMENT_COUNT = 3000;
 
@@ -134,17 +134,6 @@ export interface ContentDocument {
   /** The words in order; the text is them joined by blanks. */
   words: string[];
   text: string;
-}
-
-function prng(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 /** Skewed towards the first words of a list, as real text is. */

@@ -20,7 +20,7 @@ export function msToFileTime(ms: number): number {
 }
 
 /** mulberry32: small, fast and the same on every run. */
-function prng(seed: number): () => number {
+export function prng(seed: number): () => number {
   let a = seed >>> 0;
   return () => {
     a = (a + 0x6d2b79f5) >>> 0;

@@ -1,5 +1,7 @@
 // Key presses as the recorders see them, and hot key texts as the host reads and the card shows them.
 
+import { PUNCTUATION_CODES } from "@/shared/shortcuts";
+
 export type KeyPress = Pick<KeyboardEvent, "code" | "key" | "ctrlKey" | "altKey" | "shiftKey" | "metaKey">;
 
 /** Held modifiers, always in this order. */
@@ -13,28 +15,13 @@ export interface KeyCapture {
 
 export const BARE_MODIFIER_KEYS: ReadonlySet<string> = new Set(["Control", "Alt", "Shift", "Meta"]);
 
-const PUNCTUATION: Readonly<Record<string, string>> = {
-  Backquote: "`",
-  Minus: "-",
-  Equal: "=",
-  BracketLeft: "[",
-  BracketRight: "]",
-  Backslash: "\\",
-  Semicolon: ";",
-  Quote: "'",
-  Comma: ",",
-  Period: ".",
-  Slash: "/",
-  Space: " ",
-};
-
 /** From the physical key, so Shift and the keyboard layout do not change the name. */
 export function keyNameFromEvent(event: Pick<KeyboardEvent, "code" | "key">): string {
   const code = event.code ?? "";
   if (code === "") return event.key;
   if (/^Key[A-Z]$/.test(code)) return code.slice(3).toLowerCase();
   if (/^Digit[0-9]$/.test(code)) return code.slice(5);
-  return PUNCTUATION[code] ?? code;
+  return PUNCTUATION_CODES[code] ?? code;
 }
 
 export function heldModifiers(event: KeyPress): Modifier[] {

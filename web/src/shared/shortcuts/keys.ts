@@ -11,7 +11,8 @@ export function detectMac(): boolean {
   return typeof navigator !== "undefined" && (navigator.platform ?? "").toUpperCase().includes("MAC");
 }
 
-const PUNCTUATION_CODES: Record<string, string> = {
+/** The character each punctuation key's physical code stands for. */
+export const PUNCTUATION_CODES: Readonly<Record<string, string>> = {
   Backquote: "`",
   Minus: "-",
   Equal: "=",
