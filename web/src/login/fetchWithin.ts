@@ -1,5 +1,7 @@
 // A GET whose time limit covers the whole exchange: connecting, the headers and whatever `read`
 // does with the body. A server that sends its headers and then stalls cannot outlast the limit.
+// It always goes to the network: a cached answer says nothing about the server now, and a request
+// still waiting for the same address (a scan that was cancelled) would hold a cached one back.
 
 export type FetchLike = (input: string, init?: RequestInit) => Promise<Response>;
 
@@ -31,7 +33,10 @@ export async function fetchWithin<T>(
   try {
     if (controller.signal.aborted) return await expired;
     // The race, not only the abort, bounds `read`: a reader that ignores the signal still loses.
-    return await Promise.race([fetchImpl(url, { signal: controller.signal }).then(read), expired]);
+    return await Promise.race([
+      fetchImpl(url, { signal: controller.signal, cache: "no-store" }).then(read),
+      expired,
+    ]);
   } finally {
     clearTimeout(timer);
   }

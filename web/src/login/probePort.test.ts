@@ -104,4 +104,13 @@ describe("fetchWithin", () => {
     const body = await fetchWithin(`http://127.0.0.1:${port}/api/ver`, 2000, (reply) => reply.json());
     expect(body).toEqual({ ver: "1.4.2" });
   });
+
+  it("never lets the HTTP cache answer or wait on an earlier request for the same address", async () => {
+    const fetchImpl = vi.fn(async () => new Response('{"ver":"1"}'));
+    await fetchWithin("http://localhost:1/api/ver", 2000, (reply) => reply.json(), fetchImpl);
+    expect(fetchImpl).toHaveBeenCalledWith(
+      "http://localhost:1/api/ver",
+      expect.objectContaining({ cache: "no-store" }),
+    );
+  });
 });
