@@ -1,10 +1,12 @@
-// File search benchmark on headless Chromium against the fake server with no added latency.
+// Search benchmark on headless Chromium against the fake server with no added latency.
 // Prints medians over repeated runs:
 //   1. keystroke to request sent, and reply received to rows painted, for windows of 50, 100, 500 rows;
+//      then the content search's 100 rows with snippets against the file search's 100 rows, the two
+//      views measured in turn in the same run, as ratios;
 //   2. wheel scrolling and a position-bar drag across 10,000,000 hits: frames over 16 ms, the longest
 //      frame, and the most search requests in flight at once;
 //   3. page heap and DOM nodes after 10,000 window changes of the default 10 rows with icons, sampled along the way (should stay flat).
-// Options: --runs N (default 5), --windows N (default 10000), --only typing|scroll|memory.
+// Options: --runs N (default 5), --windows N (default 10000), --only typing|content|scroll|memory.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -41,7 +43,35 @@ interface Bench {
   fake: FakeServer;
 }
 
-async function openSearch(bench: Bench, storage: Record<string, string>): Promise<Page> {
+/** How a view is opened and typed into: the query it starts from and the key that toggles it. */
+interface TypedView {
+  path: string;
+  storage: (pageSize: number) => Record<string, string>;
+  base: string;
+  toggle: string;
+}
+
+const FILE_SEARCH: TypedView = {
+  path: "/search",
+  storage: (pageSize) => ({ pageSizePref: String(pageSize), loadIcons: "false" }),
+  base: "e",
+  toggle: "s",
+};
+
+// Prefix matching over the fake's documents: "a" and "an" both have several hundred hits.
+const CONTENT_SEARCH: TypedView = {
+  path: "/content-search",
+  storage: (pageSize) => ({
+    contentPageSizePref: String(pageSize),
+    contentLoadIcons: "false",
+    contentModePref: "prefix",
+    contentSnippetPref: "true",
+  }),
+  base: "a",
+  toggle: "n",
+};
+
+async function openSearch(bench: Bench, storage: Record<string, string>, path = "/search"): Promise<Page> {
   const page = await bench.browser.newPage({ viewport: { width: 1600, height: 1000 } });
   await page.addInitScript(
     ({ values }) => {
@@ -57,7 +87,7 @@ async function openSearch(bench: Bench, storage: Record<string, string>): Promis
     },
   );
   await page.addInitScript(installProbes);
-  await page.goto(`${bench.origin}/search`);
+  await page.goto(`${bench.origin}${path}`);
   await page.locator(".search-input input").waitFor();
   return page;
 }
@@ -69,23 +99,28 @@ async function waitForPaints(page: Page, count: number): Promise<void> {
   );
 }
 
+interface TypingSamples {
+  shown: number;
+  toRequest: number[];
+  toPaint: number[];
+  toRendered: number[];
+}
+
 /** Each key press changes the query, so each starts exactly one search on an idle view. */
-async function typingBench(bench: Bench, pageSize: number, runs: number) {
-  const page = await openSearch(bench, { pageSizePref: String(pageSize), loadIcons: "false" });
+async function typingSamples(bench: Bench, view: TypedView, pageSize: number, presses: number) {
+  const page = await openSearch(bench, view.storage(pageSize), view.path);
   const input = page.locator(".search-input input");
   await input.click();
-  await page.keyboard.type("e");
+  await page.keyboard.type(view.base);
   await page
     .locator(".el-table__body tr.el-table__row")
     .nth(pageSize - 1)
     .waitFor();
   await page.waitForTimeout(300);
-  const toRequest: number[] = [];
-  const toPaint: number[] = [];
-  const toRendered: number[] = [];
-  for (let i = 0; i < runs * 4; i++) {
+  const samples: TypingSamples = { shown: 0, toRequest: [], toPaint: [], toRendered: [] };
+  for (let i = 0; i < presses; i++) {
     const before = await probes(page);
-    await page.keyboard.press(i % 2 === 0 ? "s" : "Backspace");
+    await page.keyboard.press(i % 2 === 0 ? view.toggle : "Backspace");
     await waitForPaints(page, before.painted.length + 1);
     await page.waitForTimeout(50);
     const after = await probes(page);
@@ -93,20 +128,43 @@ async function typingBench(bench: Bench, pageSize: number, runs: number) {
     const sent = after.sent.at(-1)!;
     const received = after.received.at(-1)!;
     const painted = after.painted.find((time) => time > received)!;
-    toRendered.push(after.rendered.find((time) => time > received)! - received);
-    toRequest.push(sent - keydown);
-    toPaint.push(painted - received);
+    samples.toRendered.push(after.rendered.find((time) => time > received)! - received);
+    samples.toRequest.push(sent - keydown);
+    samples.toPaint.push(painted - received);
   }
-  const shown = await page.locator(".el-table__body tr.el-table__row").count();
+  samples.shown = await page.locator(".el-table__body tr.el-table__row").count();
   await page.close();
+  return samples;
+}
+
+function typingMedians(samples: TypingSamples) {
   return {
-    pageSize,
-    shown,
-    toRequest: median(toRequest),
-    toPaint: median(toPaint),
-    toRendered: median(toRendered),
-    samples: toPaint.length,
+    shown: samples.shown,
+    toRequest: median(samples.toRequest),
+    toPaint: median(samples.toPaint),
+    toRendered: median(samples.toRendered),
   };
+}
+
+async function typingBench(bench: Bench, pageSize: number, runs: number) {
+  return typingMedians(await typingSamples(bench, FILE_SEARCH, pageSize, runs * 4));
+}
+
+/** The two views in turn, four key presses each per round, so both see the same machine. */
+async function contentTypingBench(bench: Bench, runs: number) {
+  const merged = (list: TypingSamples[]): TypingSamples => ({
+    shown: Math.min(...list.map((s) => s.shown)),
+    toRequest: list.flatMap((s) => s.toRequest),
+    toPaint: list.flatMap((s) => s.toPaint),
+    toRendered: list.flatMap((s) => s.toRendered),
+  });
+  const file: TypingSamples[] = [];
+  const content: TypingSamples[] = [];
+  for (let round = 0; round < runs; round++) {
+    file.push(await typingSamples(bench, FILE_SEARCH, 100, 4));
+    content.push(await typingSamples(bench, CONTENT_SEARCH, 100, 4));
+  }
+  return { file: typingMedians(merged(file)), content: typingMedians(merged(content)) };
 }
 
 function frameStats(frames: number[]) {
@@ -260,6 +318,7 @@ export async function main(args: string[]): Promise<void> {
   const bench: Bench = { browser, origin: site.url, fake };
   try {
     if (wanted("typing")) await printTyping(bench, runs);
+    if (wanted("typing") || wanted("content")) await printContentTyping(bench, runs);
     if (wanted("scroll")) await printScroll(bench, runs);
     if (wanted("memory")) await printMemory(bench, windows);
   } finally {
@@ -278,6 +337,23 @@ async function printTyping(bench: Bench, runs: number): Promise<void> {
       `  ${String(pageSize).padStart(3)} rows (${r.shown} shown): keystroke->request ${fmt(r.toRequest)}, reply->rows in DOM ${fmt(r.toRendered)}, reply->painted ${fmt(r.toPaint)}`,
     );
   }
+}
+
+async function printContentTyping(bench: Bench, runs: number): Promise<void> {
+  console.log(`\nContent search (100 rows with snippets) against the file search (100 rows), in turn:`);
+  const { file, content } = await contentTypingBench(bench, runs);
+  for (const [name, r] of [
+    ["file search   ", file],
+    ["content search", content],
+  ] as const) {
+    console.log(
+      `  ${name} (${r.shown} shown): keystroke->request ${fmt(r.toRequest)}, reply->rows in DOM ${fmt(r.toRendered)}, reply->painted ${fmt(r.toPaint)}`,
+    );
+  }
+  const ratio = (a: number, b: number) => `${(a / b).toFixed(2)}x`;
+  console.log(
+    `  content/file: keystroke->request ${ratio(content.toRequest, file.toRequest)}, reply->painted ${ratio(content.toPaint, file.toPaint)}`,
+  );
 }
 
 async function printScroll(bench: Bench, runs: number): Promise<void> {

@@ -1,5 +1,5 @@
 // In-page instrumentation for the file search benchmark, installed before the page's own scripts.
-// It records, on the page's own clock: key presses, each /api/search request as it is sent and as its
+// It records, on the page's own clock: key presses, each search request (file or content search) as it is sent and as its
 // reply is read, the first paint after the table's rows change, animation frames, and how many search
 // requests are in flight at once.
 
@@ -36,7 +36,7 @@ export function installProbes(): void {
   const originalFetch = window.fetch.bind(window);
   window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
     const url = input instanceof Request ? input.url : String(input);
-    if (!url.includes("/api/search")) return originalFetch(input, init);
+    if (!/\/api\/(content_)?search\b/.test(url)) return originalFetch(input, init);
     probes.sent.push(performance.now());
     probes.requests++;
     probes.inFlight++;
