@@ -309,6 +309,58 @@ test.describe("keys", () => {
   const hitPath = (i: number) => `/synthetic/hit ${String(i).padStart(10, "0")}.txt`;
 });
 
+test.describe("row menu and page size", () => {
+  const menuEntry = (page: Page, name: string) =>
+    page.locator(".result-context-menu [role=menuitem]").filter({ hasText: new RegExp(`^\\s*${name}\\s*$`) });
+
+  test("Preview shows the hit and Copy Meta Data copies its score and snippet as text", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    setSyntheticContentSearch(fake.state, { total: 35 });
+    await openContentSearch(app, { contentSortByPref: "none", contentSnippetPref: "true" });
+    await queryInput(page).fill("hit");
+    await expect(bodyRows(page)).toHaveCount(10);
+
+    await bodyRows(page).nth(1).click({ button: "right" });
+    await menuEntry(page, "Preview").click();
+    await expect(previewDialog(page)).toBeVisible();
+    await expect(previewDialog(page)).toContainText("hit 0000000001.txt");
+    await page.keyboard.press("Escape");
+    await expect(previewDialog(page)).toBeHidden();
+
+    await bodyRows(page).nth(1).click({ button: "right" });
+    await menuEntry(page, "Copy Meta Data").click();
+    await expect(page.locator(".el-message")).toContainText("Meta Data copied to clipboard");
+    const copied = (await page.evaluate(() => navigator.clipboard.readText())).split("\n");
+    expect(copied).toEqual(
+      expect.arrayContaining([
+        "Full Path: /synthetic/hit 0000000001.txt",
+        "Score: 0.10",
+        "Snippet: line 1 hit",
+      ]),
+    );
+  });
+
+  test("a page size chosen in the footer is the window asked for, and is kept", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    setSyntheticContentSearch(fake.state, { total: 500 });
+    await openContentSearch(app, { contentSortByPref: "none" });
+    await queryInput(page).fill("hit");
+    await expect(bodyRows(page)).toHaveCount(10);
+    await view(page).getByTestId("page-size").click();
+    await page.locator(".el-select-dropdown__item:visible", { hasText: /^50$/ }).click();
+    await expect(bodyRows(page)).toHaveCount(50);
+    expect(await lastRequest(fake)).toMatchObject({ start: 0, end: 49 });
+    expect((await app.storage()).contentPageSizePref).toBe("50");
+  });
+});
+
 test.describe("export", () => {
   const READ_TSV = `
 import csv, json, sys
