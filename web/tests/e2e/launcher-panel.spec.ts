@@ -403,6 +403,24 @@ test.describe("keys and menus", () => {
     await expect(page.locator(".needs-path")).toHaveCount(0);
   });
 
+  test("Copy Path puts the item's path as stored on the local clipboard, and no server is asked", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    await tile(page, "plan.docx").click({ button: "right" });
+    await menuEntries(page)
+      .filter({ hasText: /^Copy Path$/ })
+      .click();
+    await expect(menuEntries(page)).toHaveCount(0);
+    await expect.poll(() => toastTexts(page, "success")).toEqual(["Path copied to clipboard"]);
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe("\\\\nas\\share\\plan.docx");
+    expect(fake.log.of("POST", "/api/clipboard")).toHaveLength(0);
+  });
+
   test("Escape empties the focused filter, then returns to all groups; the group keys walk round", async ({
     app,
     page,
