@@ -146,6 +146,9 @@ test.describe("form keys", () => {
     await page.keyboard.press("Alt+1");
     expect((await lastRequest(fake, 7)).content_plugin).toEqual(["pinyin_first_letter", ""]);
     expect((await app.storage()).quickLauncherContentPlugins).toBe('["pinyin_first_letter",""]');
+    // The file search's own keys stay untouched.
+    expect(await app.storage()).not.toHaveProperty("kindPref");
+    expect(await app.storage()).not.toHaveProperty("contentPlugins");
     await expect(view(page).getByRole("checkbox", { name: "Base" })).toBeChecked();
     await expect(view(page).getByRole("checkbox", { name: "Pinyin", exact: true })).not.toBeChecked();
   });
