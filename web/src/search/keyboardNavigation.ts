@@ -36,14 +36,16 @@ export interface SearchKeyboardOptions<Row extends ContextMenuRow> {
   /** The view's search form; the plugin and kind keys change it, which starts a search. Views
    * without those keys leave it out. */
   form?: Ref<{ content_plugin: string[]; kind: number }>;
+  /** Stores what the plugin and kind keys changed (default: under the file search's keys). */
+  storeFormKeys?: { plugins(plugins: readonly string[]): void; kind(kind: number): void };
   /** Focuses the search box and selects its whole text. */
   focusSearchBox(): void;
   /** Runs a search for the current page (and clears the selection). */
   handleSearch(): void;
   /** The view's Reset. */
   reset(): void;
-  /** Opens the advanced options panel when closed, closes it when open. */
-  toggleAdvanced(): void;
+  /** Opens the advanced options panel when closed, closes it when open; views without one leave it out. */
+  toggleAdvanced?(): void;
 }
 
 const PLUGIN_ACTIONS: Record<string, string> = {
@@ -63,6 +65,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
   const matches = (event: KeyboardEvent, action: string) => options.matchShortcut(event, action);
   const consume = (event: KeyboardEvent) => event.preventDefault();
   const lastPage = () => pageCount(totalResults.value, pageSize.value);
+  const store = options.storeFormKeys ?? { plugins: saveContentPlugins, kind: saveKind };
 
   function changePage(delta: 1 | -1): boolean {
     const target = currentPage.value + delta;
@@ -114,7 +117,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
     if (!options.form) return;
     const form = options.form.value;
     form.content_plugin = toggledPlugin(form.content_plugin, plugin);
-    saveContentPlugins(form.content_plugin);
+    store.plugins(form.content_plugin);
   }
 
   return function handleKeydown(event: KeyboardEvent): void {
@@ -160,7 +163,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
       menu.closeContextMenu();
       return;
     }
-    if (matches(event, "toggleAdvanced")) {
+    if (options.toggleAdvanced && matches(event, "toggleAdvanced")) {
       consume(event);
       options.toggleAdvanced();
       return;
@@ -187,7 +190,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
       consume(event);
       const form = options.form.value;
       form.kind = cycledKind(form.kind);
-      saveKind(form.kind);
+      store.kind(form.kind);
     }
   };
 }

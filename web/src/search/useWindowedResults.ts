@@ -70,6 +70,8 @@ export interface WindowedResultsOptions<F extends WindowedForm> {
   setCurrentRow: (row: ShownRow | null) => void;
   /** Runs on every form change, before its search starts. */
   onFormChange?: () => void;
+  /** The part of the form whose changes search again (default: all of it). */
+  watchedForm?: () => unknown;
   wheel?: WheelPolicy;
   page?: "snap" | "follow";
 }
@@ -240,7 +242,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
 
   // Any change of the form, a whole replacement included, starts a new search at once.
   watch(
-    form,
+    options.watchedForm ?? form,
     () => {
       options.onFormChange?.();
       if (form.value.search_content) {
