@@ -1,7 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { createCatalogue } from "@/locales";
 import { createShortcutRegistry, type ShortcutEntry } from "@/shared/shortcuts";
-import { SHORTCUTS_FILE_NAME, useShortcutEditor, type ToastKind } from "./useShortcutEditor";
+import type { ToastKind } from "../toast";
+import { SHORTCUTS_FILE_NAME, useShortcutEditor } from "./useShortcutEditor";
 
 const { t } = createCatalogue("en").global;
 

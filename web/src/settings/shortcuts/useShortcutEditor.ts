@@ -15,16 +15,15 @@ import {
   type ShortcutRegistry,
   type StoredBinding,
 } from "@/shared/shortcuts";
+import type { Notify } from "../toast";
 import { filterShortcutGroups } from "./shortcutFilter";
 
 export const SHORTCUTS_FILE_NAME = "keyboard-shortcuts.json";
 
-export type ToastKind = "success" | "warning" | "error";
-
 export interface ShortcutEditorOptions {
   registry: ShortcutRegistry;
   t: (key: string, values?: Record<string, unknown>) => string;
-  notify: (kind: ToastKind, text: string) => void;
+  notify: Notify;
   /** Resolves true when the user confirms. */
   confirm: (message: string) => Promise<boolean>;
   saveText: (text: string, fileName: string, type: string) => void;
