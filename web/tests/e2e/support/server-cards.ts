@@ -36,7 +36,11 @@ export async function lastToast(page: Page, expected: string): Promise<void> {
 /** Chooses `option` in the Element Plus select inside `scope`. */
 export async function choose(page: Page, select: ReturnType<Page["locator"]>, option: string): Promise<void> {
   await select.click();
-  await page.locator(".el-select-dropdown__item:visible", { hasText: option }).first().click();
+  const open = page.locator(".el-select__popper:visible");
+  await expect(open).toHaveCount(1);
+  await open.locator(".el-select-dropdown__item", { hasText: option }).first().click();
+  // The next select's list must not be mistaken for this one while it fades out.
+  await expect(open).toHaveCount(0);
 }
 
 /** Remote servers the fake server holds sign-ins to, in order. */
