@@ -52,7 +52,7 @@ test("a binding recorded on the number pad focuses the file search's box", async
   await expect(page.locator(".search-input input")).toBeFocused();
 });
 
-test("a conflict warns and saves; Escape cancels; Reset All asks first", async ({ app, page }) => {
+test("a conflict warns and saves; Escape cancels; Shift+1 records the digit", async ({ app, page }) => {
   await openCard(page, app);
   await record(page, "search.copy", "Control+x");
   await expect
@@ -66,6 +66,23 @@ test("a conflict warns and saves; Escape cancels; Reset All asks first", async (
   await expect(recorder(page, "global.escape").locator("kbd")).toHaveText(["Esc"]);
   await record(page, "quickLauncher.preview", "Shift+Digit1");
   await expect(recorder(page, "quickLauncher.preview").locator("kbd")).toHaveText(["Shift", "1"]);
+});
+
+test("Reset All asks first", async ({ app, page }) => {
+  await recordToasts(page);
+  const overrides = {
+    "search.copy": { key: "x", modifiers: ["ctrl"] },
+    "launcherPanel.nextGroup": { key: "n", modifiers: [] },
+  };
+  await app.open("/settings", {
+    signedIn: true,
+    storage: {
+      ...SIGNED_IN.storage,
+      keyboard_shortcuts: JSON.stringify({ version: 1, shortcuts: overrides }),
+    },
+  });
+  await card(page).getByRole("button", { name: "Expand All" }).click();
+  await expect(card(page).locator("[data-reset]")).toHaveCount(2);
 
   const resetAll = card(page).getByRole("button", { name: "Reset All" });
   await resetAll.click();
@@ -78,7 +95,7 @@ test("a conflict warns and saves; Escape cancels; Reset All asks first", async (
   await question(page).getByRole("button", { name: "Confirm" }).click();
   await expect(card(page).locator("[data-reset]")).toHaveCount(0);
   await expect(recorder(page, "search.copy").locator("kbd")).toHaveText(["Ctrl", "C"]);
-  expect((await toastTexts(page)).at(-1)).toBe("success: All shortcuts reset to default");
+  expect(await toastTexts(page)).toEqual(["success: All shortcuts reset to default"]);
   expect(await storedOverrides(page)).toEqual({ version: 1, shortcuts: {} });
 });
 
