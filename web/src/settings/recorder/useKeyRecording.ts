@@ -1,7 +1,7 @@
 // Recording one key press with its modifiers into a focusable box; shared by the recorders of the
 // settings view. While a recording runs, every key press belongs to the box alone.
 import { onScopeDispose, ref } from "vue";
-import { BARE_MODIFIER_KEYS, captureFromEvent, type KeyCapture } from "./hotKeyText";
+import { BARE_MODIFIER_KEYS, captureFromEvent, type KeyCapture, type KeyPress } from "./hotKeyText";
 
 /** A recording still running this long after the box lost the focus is ended. */
 export const BLUR_STOP_DELAY_MS = 100;
@@ -9,6 +9,8 @@ export const BLUR_STOP_DELAY_MS = 100;
 export interface KeyRecordingOptions {
   onCapture: (capture: KeyCapture) => void;
   focusBox: () => void;
+  /** How a key press becomes a capture; the hot key's physical key name by default. */
+  capture?: (event: KeyPress) => KeyCapture;
   blurStopDelayMs?: number;
 }
 
@@ -47,7 +49,7 @@ export function useKeyRecording(options: KeyRecordingOptions) {
       return;
     }
     if (BARE_MODIFIER_KEYS.has(event.key)) return;
-    pending = captureFromEvent(event);
+    pending = (options.capture ?? captureFromEvent)(event);
     stop();
   }
 

@@ -186,6 +186,29 @@ describe("overrides", () => {
     window.localStorage.setItem(SHORTCUTS_STORAGE_KEY, JSON.stringify({ version: 1, shortcuts: {} }));
     expect(good.getShortcut("search", "copy")?.key).toBe("q");
   });
+
+  it("drops stored entries an import would refuse and keeps the rest", () => {
+    const registry = makeRegistry(
+      JSON.stringify({
+        version: 1,
+        shortcuts: {
+          "search.copy": 5,
+          "search.cut": { key: "", modifiers: [] },
+          "search.preview": { key: "p", modifiers: "alt" },
+          "search.openMenu": { key: "m", modifiers: ["hyper"] },
+          copy: { key: "k", modifiers: [] },
+          "search.locateFile": { key: "l", modifiers: ["alt"] },
+        },
+      }),
+    );
+    const rows = registry.getAllShortcutGroups().find((group) => group.name === "search")!.shortcuts;
+    const modified = rows.filter((row) => row.isModified).map((row) => [row.actionName, row.key]);
+    expect(modified).toEqual([["locateFile", "l"]]);
+    expect(registry.getShortcut("search", "copy")).toMatchObject({ key: "c", modifiers: ["ctrl"] });
+    expect(registry.findShortcutConflicts("search", "cut", { key: "c", modifiers: ["ctrl"] })).toHaveLength(
+      1,
+    );
+  });
 });
 
 describe("findShortcutConflicts", () => {

@@ -1,0 +1,88 @@
+// Remote servers as the signed-in server reports them, the add form's rows and the delete call's
+// entries.
+
+export type Protocol = 1 | 2 | 3;
+
+/** Fixed labels in every language; 2 and 3 both read HTTPS and the server tells them apart. */
+export const PROTOCOL_OPTIONS: readonly { value: Protocol; label: string }[] = [
+  { value: 1, label: "HTTP (1)" },
+  { value: 2, label: "HTTPS (2)" },
+  { value: 3, label: "HTTPS (3)" },
+];
+
+export interface RemoteServerEntry {
+  name: string;
+  base_url: string;
+  protocol: Protocol;
+  username: string;
+  password: string;
+}
+
+export interface RemoteServerToken {
+  base_url: string;
+  protocol: number;
+}
+
+export type RemoteServerTokens = Record<string, RemoteServerToken>;
+
+export interface RemoteServerDetail {
+  id: string;
+  type: "baseUrl" | "protocol";
+  value: string | number;
+  isChild: true;
+}
+
+export interface RemoteServerNode {
+  id: string;
+  label: string;
+  base_url: string;
+  protocol: number;
+  children: [RemoteServerDetail, RemoteServerDetail];
+}
+
+/** What the delete call sends as both user name and password: the server needs no credentials to
+ * forget a sign-in, and the user is not asked for them. */
+export const DELETE_CREDENTIAL_PLACEHOLDER = "unused-placeholder";
+
+export function newRemoteRow(): RemoteServerEntry {
+  return { name: "", base_url: "", protocol: 3, username: "", password: "" };
+}
+
+/** Rows short of a name, address, user name or password are left out without a message. */
+export function completeRemoteRows(rows: readonly RemoteServerEntry[]): RemoteServerEntry[] {
+  return rows
+    .filter((row) => row.name !== "" && row.base_url !== "" && row.username !== "" && row.password !== "")
+    .map((row) => ({ ...row }));
+}
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+/** The reply's map of remote servers; none (missing, null or not an object) counts as no list. */
+export function tokensOfReply(reply: unknown): RemoteServerTokens | null {
+  if (!isObject(reply) || !isObject(reply.remote_server_tokens)) return null;
+  return reply.remote_server_tokens as RemoteServerTokens;
+}
+
+export function serverListFromTokens(tokens: RemoteServerTokens): RemoteServerNode[] {
+  return Object.entries(tokens).map(([name, token]) => ({
+    id: name,
+    label: name,
+    base_url: token?.base_url,
+    protocol: token?.protocol,
+    children: [
+      { id: `${name}-baseurl`, type: "baseUrl", value: token?.base_url, isChild: true },
+      { id: `${name}-protocol`, type: "protocol", value: token?.protocol, isChild: true },
+    ],
+  }));
+}
+
+export function deleteEntries(ticked: readonly RemoteServerNode[]) {
+  return ticked.map((node) => ({
+    name: node.label,
+    base_url: node.base_url,
+    protocol: node.protocol,
+    username: DELETE_CREDENTIAL_PLACEHOLDER,
+    password: DELETE_CREDENTIAL_PLACEHOLDER,
+  }));
+}
