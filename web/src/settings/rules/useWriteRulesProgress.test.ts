@@ -22,8 +22,12 @@ interface Deferred {
 function harness() {
   const polls: Deferred[] = [];
   const writes: Deferred[] = [];
-  const pending = (into: Deferred[]) => () =>
-    new Promise<Response>((resolve, reject) => into.push({ resolve, reject }));
+  const calls: string[] = [];
+  const pending = (into: Deferred[], name: string) => () =>
+    new Promise<Response>((resolve, reject) => {
+      calls.push(name);
+      into.push({ resolve, reject });
+    });
   const showError = vi.fn();
   const showWarning = vi.fn();
   const signOut = vi.fn();
@@ -31,8 +35,8 @@ function harness() {
   const scope = effectScope();
   const writer = scope.run(() =>
     useWriteRulesProgress({
-      writeRules: pending(writes),
-      fetchProgress: pending(polls),
+      writeRules: pending(writes, "write"),
+      fetchProgress: pending(polls, "poll"),
       t: (key) => TEXTS[key] ?? key,
       showError,
       showWarning,
@@ -40,7 +44,7 @@ function harness() {
       log,
     }),
   )!;
-  return { writer, polls, writes, showError, showWarning, signOut, scope };
+  return { writer, polls, writes, calls, showError, showWarning, signOut, scope };
 }
 
 const nowSeconds = () => Date.now() / 1000;
@@ -61,10 +65,9 @@ afterEach(() => vi.useRealTimers());
 
 describe("polling a write run", () => {
   it("polls before the write and every second, ignores the earlier run and stops at the final reply", async () => {
-    const { writer, polls, writes } = harness();
+    const { writer, polls, writes, calls } = harness();
     void writer.updateContentRules();
-    expect(polls).toHaveLength(1);
-    expect(writes).toHaveLength(1);
+    expect(calls).toEqual(["poll", "write"]);
     polls[0].resolve(json({ is_running: false, start_time: nowSeconds() - 3600, message: "old" }));
     writes[0].resolve(json({}));
     await vi.advanceTimersByTimeAsync(0);
