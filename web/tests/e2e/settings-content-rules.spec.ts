@@ -1,6 +1,7 @@
 // The content rules card against the fake server: loading, editing the handler map and the rules
 // (each rule in an embedded file search that searches as it is edited) and writing both lists.
 import type { Page } from "@playwright/test";
+import { defaultCorpus } from "../fake-server/corpus";
 import { setStoredRules, storedRules } from "../fake-server/endpoints/content-rules";
 import { RUN_MESSAGES, scriptWriteRun } from "../fake-server/endpoints/write-rules-progress";
 import { expect, test } from "./support/fixtures";
@@ -52,13 +53,19 @@ async function updateAndFinish(page: Page) {
   await expect(progressDialog(page)).toBeHidden();
 }
 
+// The rule editor searches the shared corpus at once: build it and the rules' default order once per
+// worker, before the tests, rather than inside the first test that opens an editor.
+test.beforeAll(() => {
+  defaultCorpus().sorted("modified", true);
+});
+
 test.beforeEach(async ({ page, fake }) => {
   await recordToasts(page);
   // These tests are about the lists: the write run ends at the first poll after the write.
   scriptWriteRun(fake.state, { steps: 1, stepMs: 100 });
 });
 
-test("shows the server's lists; handlers and rules are added and deleted and written whole", async ({
+test("shows the server's lists; handlers and rules edited in the card are written whole", async ({
   app,
   page,
   fake,
@@ -90,20 +97,15 @@ test("shows the server's lists; handlers and rules are added and deleted and wri
   );
   await handlers.nth(1).locator('input[name="handler-ext"]').fill("md");
   await handlers.nth(1).locator('input[name="handler-name"]').fill("plain text");
-
   await card.getByTestId("rule-row").nth(0).getByRole("button", { name: "Delete" }).click();
   await expect(card.getByTestId("rule-row").locator(".rule-title")).toHaveText(["Rule 1"]);
-  // A new rule opens its editor; cancelled, it stays in the list with its defaults.
-  await card.getByRole("button", { name: "Add Rule" }).click();
-  await expect(ruleDialog(page)).toBeVisible();
-  await expect(page.getByRole("dialog", { name: "Configure Rule 2" })).toBeVisible();
-  await ruleDialog(page).getByTestId("rule-cancel").click();
-  await expect(ruleDialog(page)).toBeHidden();
-  await expect(card.getByTestId("rule-row")).toHaveCount(2);
+  // With every rule deleted the write sends an empty list.
+  await card.getByTestId("rule-row").nth(0).getByRole("button", { name: "Delete" }).click();
+  await expect(card.getByTestId("rule-row")).toHaveCount(0);
 
   await updateAndFinish(page);
   expect(storedRules(fake.state)).toEqual({
-    rules: [{ ...DEFAULT_RULE, search_content: "*.pdf" }, DEFAULT_RULE],
+    rules: [],
     ext_handler_map: [
       { ext: "docx", handler: "office" },
       { ext: "md", handler: "plain text" },
@@ -111,33 +113,37 @@ test("shows the server's lists; handlers and rules are added and deleted and wri
   });
   const [write] = fake.log.of("POST", "/api/write_rules");
   expect(write.headers["content-type"]).toBe("application/json");
-
-  // Every rule deleted: the write sends an empty list.
-  await card.getByTestId("rule-row").nth(1).getByRole("button", { name: "Delete" }).click();
-  await card.getByTestId("rule-row").nth(0).getByRole("button", { name: "Delete" }).click();
-  await updateAndFinish(page);
-  expect(storedRules(fake.state).rules).toEqual([]);
 });
 
-test("a rule is configured in the embedded file search, which searches as it is edited", async ({
+test("a rule added and cancelled stays in the list with its defaults", async ({ app, page, fake }) => {
+  await openCard(page, app);
+  const card = rulesCard(page);
+  await card.getByRole("button", { name: "Add Rule" }).click();
+  await expect(page.getByRole("dialog", { name: "Configure Rule 1" })).toBeVisible();
+  await ruleDialog(page).getByTestId("rule-cancel").click();
+  await expect(ruleDialog(page)).toBeHidden();
+  await expect(card.getByTestId("rule-row")).toHaveCount(1);
+  await updateAndFinish(page);
+  expect(storedRules(fake.state).rules).toEqual([DEFAULT_RULE]);
+});
+
+test("a new rule is configured in the embedded file search, which searches as it is edited", async ({
   app,
   page,
   fake,
 }) => {
-  setStoredRules(fake.state, { rules: [STORED_RULE], ext_handler_map: [] });
   await openCard(page, app);
-  const card = rulesCard(page);
-  await card.getByRole("button", { name: "Add Rule" }).click();
+  await rulesCard(page).getByRole("button", { name: "Add Rule" }).click();
   const dialog = ruleDialog(page);
   await expect(dialog.locator(".search-input input")).toHaveValue("*");
   await dialog.locator(".search-input input").fill("*.pdf");
   await expect
     .poll(() => fake.log.of("POST", "/api/search").some((r) => r.rawBody.includes('"*.pdf"')))
     .toBe(true);
-  const names = dialog.locator(".el-table__body tr.el-table__row");
+  const rows = dialog.locator(".el-table__body tr.el-table__row");
   await expect
     .poll(async () => {
-      const shown = await names.allInnerTexts();
+      const shown = await rows.allInnerTexts();
       return shown.length > 0 && shown.every((row) => row.toLowerCase().includes(".pdf"));
     })
     .toBe(true);
@@ -145,16 +151,31 @@ test("a rule is configured in the embedded file search, which searches as it is 
   await expect(dialog).toBeHidden();
   await waitForToast(page, "success: Rule configuration saved");
 
-  // The stored rule comes back as it is: its rewritten text is not rewritten again.
+  await updateAndFinish(page);
+  // An empty path is not sent.
+  expect(storedRules(fake.state).rules).toEqual([
+    { ...DEFAULT_RULE, search_content: "*.pdf", path: undefined, path_mode: undefined, ext: [] },
+  ]);
+});
+
+test("a stored rule saved unchanged keeps its text; Escape closes the editor and keeps the preferences", async ({
+  app,
+  page,
+  fake,
+}) => {
+  setStoredRules(fake.state, { rules: [STORED_RULE], ext_handler_map: [] });
+  await openCard(page, app);
+  const card = rulesCard(page);
+  const dialog = ruleDialog(page);
+  // Its text was rewritten when it was saved: it is not rewritten again.
   await card.getByTestId("rule-row").nth(0).getByRole("button", { name: "Configure" }).click();
   await expect(page.getByRole("dialog", { name: "Configure Rule 1" })).toBeVisible();
   await expect(dialog.locator(".search-input input")).toHaveValue("report<and>2024");
   await dialog.getByTestId("rule-save").click();
   await expect(dialog).toBeHidden();
 
-  // Escape closes the editor without the file search's reset: the stored preferences stay.
-  await card.getByTestId("rule-row").nth(1).getByRole("button", { name: "Configure" }).click();
-  await expect(dialog.locator(".search-input input")).toHaveValue("*.pdf");
+  await card.getByTestId("rule-row").nth(0).getByRole("button", { name: "Configure" }).click();
+  await expect(dialog.locator(".search-input input")).toHaveValue("report<and>2024");
   // Search history is written a moment after each search and is not a preference.
   const preferences = async () => {
     const stored = await app.storage();
@@ -167,11 +188,7 @@ test("a rule is configured in the embedded file search, which searches as it is 
   expect(await preferences()).toEqual(before);
 
   await updateAndFinish(page);
-  const written = storedRules(fake.state).rules;
-  expect(written).toHaveLength(2);
-  // An empty path is not sent.
-  expect(written[0]).toEqual({ ...STORED_RULE, path: undefined, path_mode: undefined });
-  expect(written[1]).toMatchObject({ ...DEFAULT_RULE, search_content: "*.pdf" });
+  expect(storedRules(fake.state).rules).toEqual([{ ...STORED_RULE, path: undefined, path_mode: undefined }]);
 });
 
 test("a failed load shows its toast and an empty card", async ({ app, page, fake }) => {
