@@ -1,6 +1,6 @@
 // The settings view against the fake server: its frame and opening loads, the management card
 // (password, restart, searchable files) and the server configuration with its hot key recorder.
-import type { Page } from "@playwright/test";
+import type { Page, Route } from "@playwright/test";
 import { setSearchableFiles } from "../fake-server/endpoints/content-status";
 import { DEFAULT_ACCOUNTS, loginSettings } from "../fake-server/endpoints/login";
 import { relaunchCount } from "../fake-server/endpoints/relaunch";
@@ -69,6 +69,41 @@ test.describe("frame and opening", () => {
       .locator(".settings-card")
       .evaluateAll((cards) => cards.map((c) => c.getBoundingClientRect().top));
     expect([...tops].sort((a, b) => a - b)).toEqual(tops);
+  });
+
+  test("loads remote servers, mounts, rules and configuration one after another; a failed load holds up none", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    const loads = ["/api/login_remote", "/api/mount", "/api/get_rules", "/api/get_config"];
+    const held: { path: string; route: Route }[] = [];
+    await page.route(
+      (url) => url.origin === fake.url && loads.includes(url.pathname),
+      (route) => {
+        if (route.request().method() !== "GET") return route.continue();
+        held.push({ path: new URL(route.request().url()).pathname, route });
+      },
+    );
+    fake.script("GET", "/api/login_remote", { status: 500, times: 1 });
+    await app.open("/settings", SIGNED_IN);
+    for (const [index, path] of loads.entries()) {
+      const asked = loads.slice(0, index + 1);
+      await expect.poll(() => held.map((entry) => entry.path)).toEqual(asked);
+      // The next load has had the chance to go out early; it must still wait for this one.
+      await page.waitForTimeout(300);
+      expect(held.map((entry) => entry.path)).toEqual(asked);
+      expect(held[index].path).toBe(path);
+      await held[index].route.continue();
+    }
+    await waitForToast(page, "Failed to fetch remote servers");
+    await expect(card(page, "system-config").locator(".el-loading-mask")).toBeHidden();
+    expect(
+      fake.log
+        .all()
+        .filter((entry) => entry.method === "GET" && loads.includes(entry.path))
+        .map((entry) => entry.path),
+    ).toEqual(loads);
   });
 
   test("the configuration card is covered while it loads, the management card is usable meanwhile", async ({
