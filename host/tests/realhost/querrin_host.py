@@ -20,10 +20,11 @@ APP = os.environ.get("QUERRIN_APP", "")
 WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
 
 
-def start_fake_server():
-    """Starts the web tests' fake Querrin server on a free loopback port: (process, base URL)."""
+def start_fake_server(*args):
+    """Starts the web tests' fake Querrin server on a free loopback port (or as `args`, the options of
+    cli.mjs, say): (process, base URL)."""
     server = subprocess.Popen(
-        ["node", "tests/fake-server/cli.mjs"], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
+        ["node", "tests/fake-server/cli.mjs", *args], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
     base = server.stdout.readline().strip()
     if not base.startswith("http://127.0.0.1:"):
         server.kill()
