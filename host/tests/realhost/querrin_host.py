@@ -102,7 +102,7 @@ class DrivenHost:
     """The program started by WebKitWebDriver with automation allowed, through a wrapper that records
     its exit code and the moment it ended."""
 
-    def __init__(self, data_dir=None, app_args=()):
+    def __init__(self, data_dir=None, app_args=(), extra_env=None):
         self.work = tempfile.mkdtemp(prefix="querrin-driven-")
         self.own_data = data_dir is None
         self.data_dir = data_dir or os.path.join(self.work, "data")
@@ -123,6 +123,7 @@ class DrivenHost:
         self.port = free_port()
         self.driver = subprocess.Popen(
             ["WebKitWebDriver", f"--port={self.port}"],
+            env=dict(os.environ, **(extra_env or {})),
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )
