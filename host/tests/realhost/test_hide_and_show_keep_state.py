@@ -3,8 +3,6 @@ open preview are all still there after the window was hidden and shown again, wh
 item's Show/Hide (through the StatusNotifierItem menu), by the window manager's close (wmctrl -c)
 or by the search hot key."""
 
-import json
-import os
 import shutil
 import subprocess
 import tempfile
