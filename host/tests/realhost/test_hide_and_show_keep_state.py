@@ -3,6 +3,8 @@ open preview are all still there after the window was hidden and shown again, wh
 item's Show/Hide (through the StatusNotifierItem menu), by the window manager's close (wmctrl -c)
 or by the search hot key."""
 
+import json
+import os
 import shutil
 import subprocess
 import tempfile
@@ -13,10 +15,10 @@ from gi.repository import Gio, GLib
 from fake_client import FakeClient, choose_from_row_menu, open_signed_in, type_into, SHOWN_PATHS
 from querrin_host import DrivenHost, start_fake_server, wait_until, window_ids
 from test_hotkeys import descendant_named, press
-from test_search_hotkey import write_config
 from test_tray import TestWatcher
 
-HOT_KEY = "ctrl+alt+j"
+# A key of its own: a program of an earlier test may still hold another test's key while it ends.
+HOT_KEY = "ctrl+alt+h"
 PREVIEW_TEXT = "Quarterly numbers, kept while hidden"
 
 SCROLL_BAR = "document.querySelector('[data-testid=\"position-bar\"] .el-scrollbar__wrap')"
@@ -35,6 +37,17 @@ STATE = f"""(() => ({{
   preview: [...document.querySelectorAll('.file-preview-dialog')].some((d) => d.offsetParent !== null)
     && document.querySelector('.file-preview-dialog .text-content')?.textContent,
 }}))()"""
+
+
+def write_config(directory):
+    path = os.path.join(directory, "config.json")
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump({
+            "server_name": "s", "username": "u", "password": "p", "last_password_change": 0,
+            "port_https": 443, "port_http": 80, "open_link_after_boot": True, "max_batch": 10,
+            "hot_keys": [{"name": "default_page", "hot_key": HOT_KEY, "param": "http://localhost/search"}],
+        }, out)
+    return path
 
 
 class HideAndShowKeepStateTest(unittest.TestCase):

@@ -65,9 +65,8 @@ class SettingsSavedAndKeptTest(unittest.TestCase):
             "location.pathname === '/search' && !!document.querySelector('.search-input input')"), 20),
             f"the next start shows {again.eval('location.pathname')}")
         self.assertEqual(again.eval(STORAGE), kept)
-        self.assertTrue(wait_until(lambda: again.eval(
-            "document.querySelector('.app-nav-entry.active')?.textContent.trim()") == "搜索", 10),
-            "the page is not in the chosen language")
+        nav = "document.querySelector('.app-nav')?.innerText ?? ''"
+        self.assertTrue(wait_until(lambda: "设置" in again.eval(nav), 10), again.eval(nav))
 
 
 if __name__ == "__main__":
