@@ -1,13 +1,14 @@
 import { fileURLToPath, URL } from "node:url";
 import { defineConfig } from "vitest/config";
 import vue from "@vitejs/plugin-vue";
+import { pdfCharacterMaps } from "./build-plugins/pdfCharacterMaps.ts";
 
 // The host embeds the build output; STATIC_DIR lets a parallel build write elsewhere.
 const outDir = process.env.STATIC_DIR ?? fileURLToPath(new URL("../static", import.meta.url));
 
 export default defineConfig({
   base: "/",
-  plugins: [vue()],
+  plugins: [vue(), pdfCharacterMaps()],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },

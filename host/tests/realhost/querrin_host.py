@@ -20,10 +20,11 @@ APP = os.environ.get("QUERRIN_APP", "")
 WEB_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web"))
 
 
-def start_fake_server():
-    """Starts the web tests' fake Querrin server on a free loopback port: (process, base URL)."""
+def start_fake_server(*args):
+    """Starts the web tests' fake Querrin server on a free loopback port (or as `args`, the options of
+    cli.mjs, say): (process, base URL)."""
     server = subprocess.Popen(
-        ["node", "tests/fake-server/cli.mjs"], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
+        ["node", "tests/fake-server/cli.mjs", *args], cwd=WEB_DIR, stdout=subprocess.PIPE, text=True)
     base = server.stdout.readline().strip()
     if not base.startswith("http://127.0.0.1:"):
         server.kill()
@@ -101,7 +102,7 @@ class DrivenHost:
     """The program started by WebKitWebDriver with automation allowed, through a wrapper that records
     its exit code and the moment it ended."""
 
-    def __init__(self, data_dir=None, app_args=()):
+    def __init__(self, data_dir=None, app_args=(), extra_env=None):
         self.work = tempfile.mkdtemp(prefix="querrin-driven-")
         self.own_data = data_dir is None
         self.data_dir = data_dir or os.path.join(self.work, "data")
@@ -122,6 +123,7 @@ class DrivenHost:
         self.port = free_port()
         self.driver = subprocess.Popen(
             ["WebKitWebDriver", f"--port={self.port}"],
+            env=dict(os.environ, **(extra_env or {})),
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )

@@ -23,10 +23,17 @@ WebKitUserContentManager* bridged_content_manager(const AppBuilder& builder) {
   return manager;
 }
 
+// The preview player starts muted, which any web view allows, and turns the sound on a moment
+// later. WebKit's default policy pauses a video that gains sound without a user gesture, so the
+// program's own pages may play media with sound.
 WebKitWebView* new_view(WebKitWebContext* context, WebKitUserContentManager* manager) {
-  return WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
-                   "is-controlled-by-automation", automation_requested(), nullptr));
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
+      "website-policies", policies, "is-controlled-by-automation", automation_requested(), nullptr));
+  g_object_unref(policies);
+  return view;
 }
 
 void configure_settings(WebKitWebView* view) {

@@ -13,15 +13,32 @@ void follow_title(WebKitWebView* view, GParamSpec*, gpointer window) {
   if (title && *title) gtk_window_set_title(GTK_WINDOW(window), title);
 }
 
-// A response the view cannot show (a file download) is downloaded; its empty window closes.
+constexpr const char* kClosesAfterDownload = "querrin-closes-after-download";
+constexpr const char* kWatchesDownloads = "querrin-watches-popup-downloads";
+
+// A response the view cannot show (a file download) is downloaded. Its empty window is hidden at
+// once but destroyed only when the download has finished: destroying the view would cancel it.
 gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                        WebKitPolicyDecisionType type, gpointer window) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   if (webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
+  if (!webkit_web_view_get_title(view)) {
+    g_object_set_data(G_OBJECT(window), kClosesAfterDownload, GINT_TO_POINTER(1));
+    gtk_widget_hide(GTK_WIDGET(window));
+  }
   webkit_policy_decision_download(decision);
-  if (!webkit_web_view_get_title(view)) gtk_widget_destroy(GTK_WIDGET(window));
   return TRUE;
+}
+
+// "finished" follows "failed" and cancellation too, so the window goes in every case.
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  if (!view) return;
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (!g_object_get_data(G_OBJECT(window), kClosesAfterDownload)) return;
+  g_signal_connect_object(download, "finished", G_CALLBACK(gtk_widget_destroy), window,
+                          G_CONNECT_SWAPPED);
 }
 
 void open_popup(WebKitWebContext* context, const char* uri) {
@@ -52,6 +69,10 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer co
 
 void connect_popups(WebKitWebView* opener, WebKitWebContext* context) {
   g_signal_connect(opener, "create", G_CALLBACK(on_create), context);
+  if (!g_object_get_data(G_OBJECT(context), kWatchesDownloads)) {
+    g_object_set_data(G_OBJECT(context), kWatchesDownloads, GINT_TO_POINTER(1));
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+  }
 }
 
 }  // namespace querrin::gtk
