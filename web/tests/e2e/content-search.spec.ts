@@ -333,7 +333,7 @@ test.describe("row menu and page size", () => {
 
     await bodyRows(page).nth(1).click({ button: "right" });
     await menuEntry(page, "Copy Meta Data").click();
-    await expect(page.locator(".el-message")).toContainText("Meta Data copied to clipboard");
+    await expect(page.locator(".el-message--success")).toContainText("Meta Data copied to clipboard");
     const copied = (await page.evaluate(() => navigator.clipboard.readText())).split("\n");
     expect(copied).toEqual(
       expect.arrayContaining([
