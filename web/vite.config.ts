@@ -1,13 +1,23 @@
 import { fileURLToPath, URL } from "node:url";
 import { defineConfig } from "vitest/config";
 import vue from "@vitejs/plugin-vue";
+import elementPlusStyles from "unplugin-element-plus/vite";
+import components from "unplugin-vue-components/vite";
+import { ElementPlusResolver } from "unplugin-vue-components/resolvers";
 
 // The host embeds the build output; STATIC_DIR lets a parallel build write elsewhere.
 const outDir = process.env.STATIC_DIR ?? fileURLToPath(new URL("../static", import.meta.url));
 
 export default defineConfig({
   base: "/",
-  plugins: [vue()],
+  plugins: [
+    vue(),
+    // The UI library arrives per use: templates name its components and directives, which are
+    // imported where used, and every import from it brings that component's own stylesheet,
+    // so the entry carries only what the first page paints and each view chunk the rest.
+    components({ resolvers: [ElementPlusResolver({ importStyle: "css", directives: true })], dts: false }),
+    elementPlusStyles({ useSource: false }),
+  ],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },
