@@ -4,6 +4,7 @@
 #include "shell/gtk/popup_window.h"
 #include "shell/gtk/user_time.h"
 #include "shell/gtk/web_context.h"
+#include "shell/gtk/web_memory.h"
 
 namespace querrin::gtk {
 namespace {
@@ -186,11 +187,13 @@ Result<Position> AppWindow::outer_position() const {
 Result<> AppWindow::hide() {
   if (auto ok = alive(); !ok) return ok;
   gtk_widget_hide(GTK_WIDGET(window_));
+  release_hidden_view_memory(view_);
   return {};
 }
 
 Result<> AppWindow::show() {
   if (auto ok = alive(); !ok) return ok;
+  restore_shown_view(view_);
   gtk_widget_show(GTK_WIDGET(window_));
   return {};
 }
@@ -209,6 +212,7 @@ Result<> AppWindow::maximize() {
 
 Result<> AppWindow::set_focus() {
   if (auto ok = alive(); !ok) return ok;
+  restore_shown_view(view_);  // presenting also shows a hidden window
   gtk_window_present_with_time(window_, last_user_time());
   return {};
 }
