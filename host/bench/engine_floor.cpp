@@ -94,8 +94,8 @@ std::string start_script(const Options& options) {
   return script;
 }
 
-void on_paint(WebKitUserContentManager*, JSCValue* value, gpointer) {
-  gchar* text = jsc_value_to_string(value);
+void on_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
   std::printf("first-contentful-paint %s\n", text);
   std::fflush(stdout);
   g_free(text);

@@ -132,10 +132,11 @@ def app_paint_ms(app, data_dir):
             20,
             0.1,
         )
-        pid = next(
-            p for p in map(int, filter(str.isdigit, os.listdir("/proc")))
+        # The newest start of the program on this data folder: an earlier one may still be ending.
+        started = max(
+            process_start_epoch(p) for p in map(int, filter(str.isdigit, os.listdir("/proc")))
             if own_program(p, app, data_dir))
-        return paint - process_start_epoch(pid) * 1000 if paint else None
+        return paint - started * 1000 if paint else None
     finally:
         host.stop()
 

@@ -3,8 +3,9 @@
 //   1. keystroke to request sent, and reply received to rows painted, for windows of 50, 100, 500 rows;
 //   2. wheel scrolling and a position-bar drag across 10,000,000 hits: frames over 16 ms, the longest
 //      frame, and the most search requests in flight at once;
+//   2b. reply to 100 rows painted with icons off and on, against a plain HTML table of the same rows;
 //   3. page heap and DOM nodes after 10,000 window changes of the default 10 rows with icons, sampled along the way (should stay flat).
-// Options: --runs N (default 5), --windows N (default 10000), --only typing|scroll|memory.
+// Options: --runs N (default 5), --windows N (default 10000), --only typing|paint|scroll|memory.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -70,8 +71,8 @@ async function waitForPaints(page: Page, count: number): Promise<void> {
 }
 
 /** Each key press changes the query, so each starts exactly one search on an idle view. */
-async function typingBench(bench: Bench, pageSize: number, runs: number) {
-  const page = await openSearch(bench, { pageSizePref: String(pageSize), loadIcons: "false" });
+async function typingBench(bench: Bench, pageSize: number, runs: number, icons = false) {
+  const page = await openSearch(bench, { pageSizePref: String(pageSize), loadIcons: String(icons) });
   const input = page.locator(".search-input input");
   await input.click();
   await page.keyboard.type("e");
@@ -98,8 +99,10 @@ async function typingBench(bench: Bench, pageSize: number, runs: number) {
     toPaint.push(painted - received);
   }
   const shown = await page.locator(".el-table__body tr.el-table__row").count();
+  const plainTable = await plainTablePaint(page, bench.fake.url, pageSize, runs * 4);
   await page.close();
   return {
+    plainTable,
     pageSize,
     shown,
     toRequest: median(toRequest),
@@ -107,6 +110,50 @@ async function typingBench(bench: Bench, pageSize: number, runs: number) {
     toRendered: median(toRendered),
     samples: toPaint.length,
   };
+}
+
+/**
+ * The engine's floor for showing a window: the same rows, fetched the same way, written as a plain
+ * HTML table into the same page, from the reply read to the frame painted (median of `count`).
+ */
+async function plainTablePaint(page: Page, baseUrl: string, rows: number, count: number): Promise<number> {
+  const times = await page.evaluate(
+    async ({ baseUrl, rows, count, token }) => {
+      const host = document.createElement("div");
+      document.body.append(host);
+      const escape = (text: unknown) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+      const painted = () =>
+        new Promise<number>((resolve) =>
+          requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => resolve(performance.now());
+            channel.port2.postMessage(null);
+          }),
+        );
+      const result: number[] = [];
+      for (let i = 0; i < count; i++) {
+        const reply = await fetch(`${baseUrl}/api/search`, {
+          method: "POST",
+          headers: { "Content-Type": "application/json", Authorization: token },
+          body: JSON.stringify({ search_content: i % 2 ? "e" : "es", start: 0, end: rows - 1 }),
+        });
+        const data = ((await reply.json()) as { data: Record<string, unknown>[] }).data;
+        const received = performance.now();
+        host.innerHTML = `<table>${data
+          .map(
+            (row) =>
+              `<tr><td>${escape(row.name)}</td><td>${escape(row.full_path)}</td><td>${escape(row.size)}</td>` +
+              `<td>${escape(row.modified)}</td><td>${escape(row.server_name)}</td></tr>`,
+          )
+          .join("")}</table>`;
+        result.push((await painted()) - received);
+      }
+      host.remove();
+      return result;
+    },
+    { baseUrl, rows, count, token: DEFAULT_TOKEN },
+  );
+  return median(times);
 }
 
 function frameStats(frames: number[]) {
@@ -260,6 +307,7 @@ export async function main(args: string[]): Promise<void> {
   const bench: Bench = { browser, origin: site.url, fake };
   try {
     if (wanted("typing")) await printTyping(bench, runs);
+    if (wanted("paint")) await printPaint(bench, runs);
     if (wanted("scroll")) await printScroll(bench, runs);
     if (wanted("memory")) await printMemory(bench, windows);
   } finally {
@@ -278,6 +326,25 @@ async function printTyping(bench: Bench, runs: number): Promise<void> {
       `  ${String(pageSize).padStart(3)} rows (${r.shown} shown): keystroke->request ${fmt(r.toRequest)}, reply->rows in DOM ${fmt(r.toRendered)}, reply->painted ${fmt(r.toPaint)}`,
     );
   }
+}
+
+/** Icons off, icons on and the plain-table floor for 100 rows, alternated within one run. */
+async function printPaint(bench: Bench, runs: number): Promise<void> {
+  const off: number[] = [];
+  const on: number[] = [];
+  const floor: number[] = [];
+  for (let run = 0; run < runs; run++) {
+    const withoutIcons = await typingBench(bench, 100, 1, false);
+    const withIcons = await typingBench(bench, 100, 1, true);
+    off.push(withoutIcons.toPaint);
+    on.push(withIcons.toPaint);
+    floor.push(withoutIcons.plainTable, withIcons.plainTable);
+  }
+  const [a, b, c] = [median(off), median(on), median(floor)];
+  console.log(`\nReply to 100 rows painted, median of ${runs} alternated runs of 4 key presses:`);
+  console.log(`  plain HTML table (the engine's floor): ${fmt(c)}`);
+  console.log(`  icons off: ${fmt(a)} (${(a / c).toFixed(2)}x the floor)`);
+  console.log(`  icons on:  ${fmt(b)} (${(b / c).toFixed(2)}x the floor, ${(b / a).toFixed(2)}x icons off)`);
 }
 
 async function printScroll(bench: Bench, runs: number): Promise<void> {
