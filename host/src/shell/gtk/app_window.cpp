@@ -193,7 +193,6 @@ Result<> AppWindow::hide() {
 
 Result<> AppWindow::show() {
   if (auto ok = alive(); !ok) return ok;
-  restore_shown_view(view_);
   gtk_widget_show(GTK_WIDGET(window_));
   return {};
 }
@@ -212,7 +211,6 @@ Result<> AppWindow::maximize() {
 
 Result<> AppWindow::set_focus() {
   if (auto ok = alive(); !ok) return ok;
-  restore_shown_view(view_);  // presenting also shows a hidden window
   gtk_window_present_with_time(window_, last_user_time());
   return {};
 }

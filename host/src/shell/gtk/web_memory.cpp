@@ -18,9 +18,6 @@ WebKitMemoryPressureSettings* pressure_settings() {
   return settings;
 }
 
-// The policy a shown window had, kept on the view while it is hidden.
-constexpr const char* kShownPolicyKey = "querrin-shown-acceleration-policy";
-
 }  // namespace
 
 void configure_network_memory() {
@@ -42,26 +39,12 @@ WebKitWebContext* new_memory_lean_context(WebKitWebsiteDataManager* data) {
 }
 
 void release_hidden_view_memory(WebKitWebView* view) {
-  WebKitSettings* settings = webkit_web_view_get_settings(view);
-  const WebKitHardwareAccelerationPolicy policy =
-      webkit_settings_get_hardware_acceleration_policy(settings);
-  if (policy != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) {
-    // Nothing is drawn while hidden: leaving compositing frees its layers and surfaces.
-    g_object_set_data(G_OBJECT(view), kShownPolicyKey, GINT_TO_POINTER(policy + 1));
-    webkit_settings_set_hardware_acceleration_policy(settings,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  }
+  // The engine frees the hidden page's graphics by itself; its in-memory resource cache stays
+  // unless asked. (Leaving compositing while hidden was measured to keep more, not less.)
   WebKitWebsiteDataManager* data =
       webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view));
   webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_MEMORY_CACHE, 0, nullptr, nullptr,
                                     nullptr);
-}
-
-void restore_shown_view(WebKitWebView* view) {
-  const int stored = GPOINTER_TO_INT(g_object_steal_data(G_OBJECT(view), kShownPolicyKey));
-  if (stored == 0) return;
-  webkit_settings_set_hardware_acceleration_policy(
-      webkit_web_view_get_settings(view), static_cast<WebKitHardwareAccelerationPolicy>(stored - 1));
 }
 
 }  // namespace querrin::gtk

@@ -1,7 +1,7 @@
 #pragma once
 // Memory settings of the web engine for a client of one page that spends most of the day hidden
 // in the tray: small caches, pressure thresholds at which the engine frees what it can, and the
-// graphics and cached resources of the page given back while its window is hidden.
+// cached resources of the page given back while its window is hidden.
 #include <webkit2/webkit2.h>
 
 namespace querrin::gtk {
@@ -12,8 +12,7 @@ void configure_network_memory();
 // The context for `data`, with the web process's memory pressure settings and cache model.
 WebKitWebContext* new_memory_lean_context(WebKitWebsiteDataManager* data);
 
-// Called as the window holding `view` hides and shows again.
+// Called as the window holding `view` hides to the tray.
 void release_hidden_view_memory(WebKitWebView* view);
-void restore_shown_view(WebKitWebView* view);
 
 }  // namespace querrin::gtk
