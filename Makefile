@@ -1,5 +1,6 @@
 # The two commands: `make run` builds and starts the client, `make test` builds and runs every suite.
-.PHONY: run test setup build
+# `make bench` builds, then prints the start-up figures of the client against the bare web engine.
+.PHONY: run test setup build bench
 
 setup:
 	@scripts/setup.sh
@@ -14,3 +15,6 @@ test:
 	@scripts/setup.sh
 	@BUILD_TYPE=RelWithDebInfo scripts/build.sh
 	@scripts/test.sh
+
+bench: build
+	@scripts/with-desktop.sh python3 host/bench/startup_bench.py --build build

@@ -2,13 +2,30 @@ import { fileURLToPath, URL } from "node:url";
 import { defineConfig } from "vitest/config";
 import vue from "@vitejs/plugin-vue";
 import { pdfCharacterMaps } from "./build-plugins/pdfCharacterMaps.ts";
+import elementPlusStyles from "unplugin-element-plus/vite";
+import components from "unplugin-vue-components/vite";
+import { ElementPlusResolver } from "unplugin-vue-components/resolvers";
 
 // The host embeds the build output; STATIC_DIR lets a parallel build write elsewhere.
 const outDir = process.env.STATIC_DIR ?? fileURLToPath(new URL("../static", import.meta.url));
 
+const unitTests = process.env.VITEST !== undefined;
+
 export default defineConfig({
   base: "/",
-  plugins: [vue(), pdfCharacterMaps()],
+  plugins: [
+    vue(),
+    // The UI library arrives per use: templates name its components and directives, which are
+    // imported where used, and every import from it brings that component's own stylesheet,
+    // so the entry carries only what the first page paints and each view chunk the rest.
+    // Unit tests resolve the same components but load no stylesheets (Node cannot import CSS).
+    components({
+      resolvers: [ElementPlusResolver({ importStyle: unitTests ? false : "css", directives: true })],
+      dts: false,
+    }),
+    ...(unitTests ? [] : [elementPlusStyles({ useSource: false })]),
+    pdfCharacterMaps(),
+  ],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },

@@ -5,8 +5,9 @@
 //      views measured in turn in the same run, as ratios;
 //   2. wheel scrolling and a position-bar drag across 10,000,000 hits: frames over 16 ms, the longest
 //      frame, and the most search requests in flight at once;
+//   2b. reply to 100 rows painted with icons off and on, against a plain HTML table of the same rows;
 //   3. page heap and DOM nodes after 10,000 window changes of the default 10 rows with icons, sampled along the way (should stay flat).
-// Options: --runs N (default 5), --windows N (default 10000), --only typing|content|scroll|memory.
+// Options: --runs N (default 5), --windows N (default 10000), --only typing|content|paint|scroll|memory.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -104,11 +105,21 @@ interface TypingSamples {
   toRequest: number[];
   toPaint: number[];
   toRendered: number[];
+  /** Reply to painted for the same rows as a plain table in the same page, when asked for. */
+  plainTable?: number;
 }
 
 /** Each key press changes the query, so each starts exactly one search on an idle view. */
-async function typingSamples(bench: Bench, view: TypedView, pageSize: number, presses: number) {
-  const page = await openSearch(bench, view.storage(pageSize), view.path);
+async function typingSamples(
+  bench: Bench,
+  view: TypedView,
+  pageSize: number,
+  presses: number,
+  options: { icons?: boolean; plainTable?: boolean } = {},
+) {
+  const storage = view.storage(pageSize);
+  if (options.icons) storage[view === CONTENT_SEARCH ? "contentLoadIcons" : "loadIcons"] = "true";
+  const page = await openSearch(bench, storage, view.path);
   const input = page.locator(".search-input input");
   await input.click();
   await page.keyboard.type(view.base);
@@ -133,6 +144,7 @@ async function typingSamples(bench: Bench, view: TypedView, pageSize: number, pr
     samples.toPaint.push(painted - received);
   }
   samples.shown = await page.locator(".el-table__body tr.el-table__row").count();
+  if (options.plainTable) samples.plainTable = await plainTablePaint(page, bench.fake.url, pageSize, presses);
   await page.close();
   return samples;
 }
@@ -165,6 +177,50 @@ async function contentTypingBench(bench: Bench, runs: number) {
     content.push(await typingSamples(bench, CONTENT_SEARCH, 100, 4));
   }
   return { file: typingMedians(merged(file)), content: typingMedians(merged(content)) };
+}
+
+/**
+ * The engine's floor for showing a window: the same rows, fetched the same way, written as a plain
+ * HTML table into the same page, from the reply read to the frame painted (median of `count`).
+ */
+async function plainTablePaint(page: Page, baseUrl: string, rows: number, count: number): Promise<number> {
+  const times = await page.evaluate(
+    async ({ baseUrl, rows, count, token }) => {
+      const host = document.createElement("div");
+      document.body.append(host);
+      const escape = (text: unknown) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+      const painted = () =>
+        new Promise<number>((resolve) =>
+          requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => resolve(performance.now());
+            channel.port2.postMessage(null);
+          }),
+        );
+      const result: number[] = [];
+      for (let i = 0; i < count; i++) {
+        const reply = await fetch(`${baseUrl}/api/search`, {
+          method: "POST",
+          headers: { "Content-Type": "application/json", Authorization: token },
+          body: JSON.stringify({ search_content: i % 2 ? "e" : "es", start: 0, end: rows - 1 }),
+        });
+        const data = ((await reply.json()) as { data: Record<string, unknown>[] }).data;
+        const received = performance.now();
+        host.innerHTML = `<table>${data
+          .map(
+            (row) =>
+              `<tr><td>${escape(row.name)}</td><td>${escape(row.full_path)}</td><td>${escape(row.size)}</td>` +
+              `<td>${escape(row.modified)}</td><td>${escape(row.server_name)}</td></tr>`,
+          )
+          .join("")}</table>`;
+        result.push((await painted()) - received);
+      }
+      host.remove();
+      return result;
+    },
+    { baseUrl, rows, count, token: DEFAULT_TOKEN },
+  );
+  return median(times);
 }
 
 function frameStats(frames: number[]) {
@@ -319,6 +375,7 @@ export async function main(args: string[]): Promise<void> {
   try {
     if (wanted("typing")) await printTyping(bench, runs);
     if (wanted("typing") || wanted("content")) await printContentTyping(bench, runs);
+    if (wanted("paint")) await printPaint(bench, runs);
     if (wanted("scroll")) await printScroll(bench, runs);
     if (wanted("memory")) await printMemory(bench, windows);
   } finally {
@@ -354,6 +411,25 @@ async function printContentTyping(bench: Bench, runs: number): Promise<void> {
   console.log(
     `  content/file: keystroke->request ${ratio(content.toRequest, file.toRequest)}, reply->painted ${ratio(content.toPaint, file.toPaint)}`,
   );
+}
+
+/** Icons off, icons on and the plain-table floor for 100 rows, alternated within one run. */
+async function printPaint(bench: Bench, runs: number): Promise<void> {
+  const off: number[] = [];
+  const on: number[] = [];
+  const floor: number[] = [];
+  for (let run = 0; run < runs; run++) {
+    const withoutIcons = await typingSamples(bench, FILE_SEARCH, 100, 4, { plainTable: true });
+    const withIcons = await typingSamples(bench, FILE_SEARCH, 100, 4, { icons: true, plainTable: true });
+    off.push(median(withoutIcons.toPaint));
+    on.push(median(withIcons.toPaint));
+    floor.push(withoutIcons.plainTable!, withIcons.plainTable!);
+  }
+  const [a, b, c] = [median(off), median(on), median(floor)];
+  console.log(`\nReply to 100 rows painted, median of ${runs} alternated runs of 4 key presses:`);
+  console.log(`  plain HTML table (the engine's floor): ${fmt(c)}`);
+  console.log(`  icons off: ${fmt(a)} (${(a / c).toFixed(2)}x the floor)`);
+  console.log(`  icons on:  ${fmt(b)} (${(b / c).toFixed(2)}x the floor, ${(b / a).toFixed(2)}x icons off)`);
 }
 
 async function printScroll(bench: Bench, runs: number): Promise<void> {

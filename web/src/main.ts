@@ -1,6 +1,5 @@
 import { createApp } from "vue";
-import ElementPlus from "element-plus";
-import "element-plus/dist/index.css";
+import "element-plus/theme-chalk/base.css";
 import "element-plus/theme-chalk/dark/css-vars.css";
 import "./app/shell.css";
 import App from "./app/App.vue";
@@ -15,8 +14,6 @@ const app = createApp(App);
 installApiBaseUrl(app, initialBaseUrl);
 const router = createAppRouter();
 app.use(router);
-// Default options: Element Plus's own texts stay in its English whatever the chosen language.
-app.use(ElementPlus);
 app.use(i18n);
 registerGlobalIcons(app);
 app.mount("#app");

@@ -168,21 +168,53 @@ describe("bounded cache", () => {
     expect(revoked).toEqual(["blob:icon/1", "blob:icon/2"]);
   });
 
-  it("drops the icons of a window overtaken while they were loading", async () => {
-    let releaseFirst!: () => void;
+  it("cancels the requests of a window overtaken while they were loading", async () => {
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
     replyFor = (request) =>
       request.body.paths[0] === "/slow"
-        ? new Promise(
-            (resolve) => (releaseFirst = () => resolve(new Response(JSON.stringify({ icons: [icon()] })))),
+        ? new Promise((_resolve, reject) =>
+            request.signal.addEventListener("abort", () => reject(request.signal.reason)),
           )
         : ok([icon()]);
-    const icons = useRowIcons();
+    const icons = useRowIcons({ afterPaint: () => Promise.resolve() });
     const first = icons.loadWindow([row("local", "/slow")], BASE);
+    await vi.waitFor(() => expect(sent).toHaveLength(1));
     const second = await icons.loadWindow([row("local", "/fast")], BASE);
-    releaseFirst();
+    expect(sent[0].signal.aborted).toBe(true);
     expect(await first).toBeNull();
-    expect(revoked).toEqual(["blob:icon/2"]);
     expect(second?.get(row("local", "/fast"))).toBe("blob:icon/1");
+    expect(log).not.toHaveBeenCalled();
+  });
+
+  it("asks for a window's icons only once its rows have painted, and not at all when overtaken first", async () => {
+    const paints: Array<() => void> = [];
+    const icons = useRowIcons({ afterPaint: () => new Promise<void>((resolve) => paints.push(resolve)) });
+    const overtaken = icons.loadWindow([row("local", "/old")], BASE);
+    const shown = icons.loadWindow([row("local", "/new")], BASE);
+    await Promise.resolve();
+    expect(sent).toHaveLength(0);
+    paints.forEach((paint) => paint());
+    expect(await overtaken).toBeNull();
+    expect((await shown)?.get(row("local", "/new"))).toBe("blob:icon/1");
+    expect(sent.map((request) => request.body.paths)).toEqual([["/new"]]);
+  });
+
+  it("keeps at most two icon requests of the page in flight, the rest waiting their turn", async () => {
+    const answers: Array<() => void> = [];
+    replyFor = () =>
+      new Promise((resolve) =>
+        answers.push(() => resolve(new Response(JSON.stringify({ icons: [icon()] })))),
+      );
+    const rows = ["a", "b", "c", "d"].map((server) => row(server, `/${server}`));
+    const pending = fetchIconUrlMap(rows, BASE);
+    await vi.waitFor(() => expect(sent).toHaveLength(2));
+    answers[0]();
+    await vi.waitFor(() => expect(sent).toHaveLength(3));
+    answers.slice(1).forEach((answer) => answer());
+    await vi.waitFor(() => expect(sent).toHaveLength(4));
+    answers[3]();
+    const map = await pending;
+    expect(rows.map((r) => map.get(r) !== null)).toEqual([true, true, true, true]);
   });
 
   it("revokeIconUrls releases every live URL of the page", async () => {

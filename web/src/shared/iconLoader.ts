@@ -1,10 +1,11 @@
 // Row icons from the servers' shells (/api/icons_vec), turned into blob URLs that image elements show.
 //
 // API:
-//   useRowIcons() -> { loadWindow(rows, baseUrl, { signal?, size? }) -> Promise<IconUrlMap | null>, clear() }
+//   useRowIcons({ afterPaint? }) -> { loadWindow(rows, baseUrl, { signal?, size? }) -> Promise<IconUrlMap | null>, clear() }
 //       What a view uses: one shown window of icons per view. Call loadWindow after the window's rows
-//       are shown (rows never wait for icons); it releases the previous window's URLs at once, and
-//       answers null (releasing its own) when a newer window was loaded meanwhile. Released on unmount.
+//       are shown (rows never wait for icons): its requests start once those rows have painted. It
+//       releases the previous window's URLs and cancels that window's requests at once, and answers
+//       null (releasing its own) when a newer window was loaded meanwhile. Released on unmount.
 //   fetchIconUrlMap(rows, baseUrl, size = 32, { signal?, timeoutMs? }) -> Promise<IconUrlMap>
 //   loadRowIcons(rows, enabled, baseUrl, size = 32, options?) -> Promise<IconUrlMap | null>
 //       sets `icon` on every row (null without an icon, or when `enabled` is false: no request then)
@@ -12,13 +13,20 @@
 //   IconUrlMap.get(row) -> url | null    keyed by the row's server and path; .size; .release()
 //
 // One request per server of a window, with the run's signal and a time-out, so a slow or hanging
-// server costs only its own rows' icons. Only raster images become blob URLs.
+// server costs only its own rows' icons. Only raster images become blob URLs. Icon requests of the
+// whole page queue behind each other (ICON_REQUESTS_IN_FLIGHT at a time): searches keep free
+// connections to the server whatever number of windows wait for icons.
 
 import { getCurrentInstance, onBeforeUnmount } from "vue";
 import { apiUrl, ENDPOINTS, requestInit, timeoutSignal } from "@/app/api";
+import { createRequestQueue } from "./requestQueue";
 
 export const ICON_SIZE = 32;
 export const ICON_TIMEOUT_MS = 10000;
+/** Browsers open six connections per server; one search and two icon requests leave room. */
+export const ICON_REQUESTS_IN_FLIGHT = 2;
+
+const iconRequests = createRequestQueue(ICON_REQUESTS_IN_FLIGHT);
 
 /** Image subtypes that are plain pixels; anything else (SVG above all) could carry script or links. */
 const RASTER_FORMATS = new Set([
@@ -106,13 +114,21 @@ export async function fetchServerIcons(
   if (rows.length === 0) return icons;
   const paths = [...new Set(rows.map((row) => row.full_path))];
   const server = rows[0].server_name;
-  const timer = timeoutSignal(options.timeoutMs ?? ICON_TIMEOUT_MS, options.signal);
+  // The time-out counts from the request's start, not from its wait in the queue.
+  const request = async (): Promise<{ icons?: unknown }> => {
+    const timer = timeoutSignal(options.timeoutMs ?? ICON_TIMEOUT_MS, options.signal);
+    try {
+      const endpoint = ENDPOINTS.iconsVec;
+      const init = requestInit(endpoint, { body: { paths, size }, proxy: server, signal: timer.signal });
+      const response = await fetch(apiUrl(baseUrl, endpoint.path), init);
+      if (!response.ok) throw new Error(`Failed to fetch batch icons: ${response.status}`);
+      return (await response.json()) as { icons?: unknown };
+    } finally {
+      timer.dispose();
+    }
+  };
   try {
-    const endpoint = ENDPOINTS.iconsVec;
-    const init = requestInit(endpoint, { body: { paths, size }, proxy: server, signal: timer.signal });
-    const response = await fetch(apiUrl(baseUrl, endpoint.path), init);
-    if (!response.ok) throw new Error(`Failed to fetch batch icons: ${response.status}`);
-    const reply = (await response.json()) as { icons?: unknown };
+    const reply = await iconRequests.run(request, options.signal);
     if (!Array.isArray(reply?.icons)) return icons;
     reply.icons.forEach((element: IconReplyElement | null, i: number) => {
       if (element?.status !== "success" || i >= paths.length) return;
@@ -127,8 +143,6 @@ export async function fetchServerIcons(
   } catch (error) {
     // A newer window or an unmount cancelled the request: nothing went wrong.
     if (!options.signal?.aborted) console.error("Error fetching batch icons:", error);
-  } finally {
-    timer.dispose();
   }
   return icons;
 }
@@ -177,12 +191,26 @@ export function revokeIconUrls(): void {
   for (const map of [...liveMaps]) map.release();
 }
 
-export function useRowIcons() {
+/** Resolves once the frame showing the current document has been painted. */
+export function afterNextPaint(): Promise<void> {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
+export interface RowIconsOptions {
+  /** What icon requests wait for, so that the rows they belong to paint first. */
+  afterPaint?: () => Promise<void>;
+}
+
+export function useRowIcons(options: RowIconsOptions = {}) {
+  const afterPaint = options.afterPaint ?? afterNextPaint;
   let shown: IconUrlMap | null = null;
+  let loading: AbortController | null = null;
   let generation = 0;
 
   function clear(): void {
     generation++;
+    loading?.abort();
+    loading = null;
     shown?.release();
     shown = null;
   }
@@ -194,11 +222,22 @@ export function useRowIcons() {
   ): Promise<IconUrlMap | null> {
     clear();
     const mine = generation;
-    const map = await fetchIconUrlMap(rows, baseUrl, options.size ?? ICON_SIZE, options);
+    const controller = new AbortController();
+    loading = controller;
+    const outer = options.signal;
+    if (outer?.aborted) controller.abort(outer.reason);
+    else outer?.addEventListener("abort", () => controller.abort(outer.reason), { once: true });
+    await afterPaint();
+    if (mine !== generation || controller.signal.aborted) return null;
+    const map = await fetchIconUrlMap(rows, baseUrl, options.size ?? ICON_SIZE, {
+      ...options,
+      signal: controller.signal,
+    });
     if (mine !== generation) {
       map.release();
       return null;
     }
+    loading = null;
     shown = map;
     return map;
   }

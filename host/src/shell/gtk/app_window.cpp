@@ -4,6 +4,7 @@
 #include "shell/gtk/popup_window.h"
 #include "shell/gtk/user_time.h"
 #include "shell/gtk/web_context.h"
+#include "shell/gtk/web_memory.h"
 
 namespace querrin::gtk {
 namespace {
@@ -193,6 +194,7 @@ Result<Position> AppWindow::outer_position() const {
 Result<> AppWindow::hide() {
   if (auto ok = alive(); !ok) return ok;
   gtk_widget_hide(GTK_WIDGET(window_));
+  release_hidden_view_memory(view_);
   return {};
 }
 

@@ -1,5 +1,7 @@
 #include "shell/gtk/web_context.h"
 
+#include "shell/gtk/web_memory.h"
+
 #include <glib/gstdio.h>
 
 #include <cstdlib>
@@ -68,9 +70,10 @@ Result<WebKitWebContext*> create_web_context(const WebContextOptions& options) {
     if (auto made = make_private_dir(dir); !made) return fail(made.error());
   }
 
+  configure_network_memory();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  WebKitWebContext* context = new_memory_lean_context(data);
   g_object_unref(data);
 
   webkit_web_context_register_uri_scheme(
