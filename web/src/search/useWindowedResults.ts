@@ -199,6 +199,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   ): Promise<void> {
     const searchId = ++lastSearchId;
     if (!form.value.search_content) {
+      shownWindowId++;
       searchResults.value = [];
       totalResults.value = 0;
       return;
@@ -249,6 +250,8 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
         currentPage.value = 1;
         handleSearch();
       } else {
+        // A cleared box ends the shown window: its icons, still on their way, must not bring it back.
+        shownWindowId++;
         searchResults.value = [];
         totalResults.value = 0;
         lastSearchId++;
