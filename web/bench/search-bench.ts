@@ -17,7 +17,7 @@ import { build } from "vite";
 import { setSyntheticSearch } from "../tests/fake-server/endpoints/search";
 import { DEFAULT_TOKEN, startFakeServer, type FakeServer } from "../tests/fake-server/server";
 import { startStaticServer } from "../tests/e2e/support/static-server";
-import { installProbes, type BenchProbes } from "./search-probes";
+import { installProbes, plainTableInPage, type BenchProbes } from "./search-probes";
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "../tests/support/chromium.mjs";
 
 const webDir = fileURLToPath(new URL("..", import.meta.url));
@@ -184,43 +184,7 @@ async function contentTypingBench(bench: Bench, runs: number) {
  * HTML table into the same page, from the reply read to the frame painted (median of `count`).
  */
 async function plainTablePaint(page: Page, baseUrl: string, rows: number, count: number): Promise<number> {
-  const times = await page.evaluate(
-    async ({ baseUrl, rows, count, token }) => {
-      const host = document.createElement("div");
-      document.body.append(host);
-      const escape = (text: unknown) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
-      const painted = () =>
-        new Promise<number>((resolve) =>
-          requestAnimationFrame(() => {
-            const channel = new MessageChannel();
-            channel.port1.onmessage = () => resolve(performance.now());
-            channel.port2.postMessage(null);
-          }),
-        );
-      const result: number[] = [];
-      for (let i = 0; i < count; i++) {
-        const reply = await fetch(`${baseUrl}/api/search`, {
-          method: "POST",
-          headers: { "Content-Type": "application/json", Authorization: token },
-          body: JSON.stringify({ search_content: i % 2 ? "e" : "es", start: 0, end: rows - 1 }),
-        });
-        const data = ((await reply.json()) as { data: Record<string, unknown>[] }).data;
-        const received = performance.now();
-        host.innerHTML = `<table>${data
-          .map(
-            (row) =>
-              `<tr><td>${escape(row.name)}</td><td>${escape(row.full_path)}</td><td>${escape(row.size)}</td>` +
-              `<td>${escape(row.modified)}</td><td>${escape(row.server_name)}</td></tr>`,
-          )
-          .join("")}</table>`;
-        result.push((await painted()) - received);
-      }
-      host.remove();
-      return result;
-    },
-    { baseUrl, rows, count, token: DEFAULT_TOKEN },
-  );
-  return median(times);
+  return median(await page.evaluate(plainTableInPage, { baseUrl, rows, count, token: DEFAULT_TOKEN }));
 }
 
 function frameStats(frames: number[]) {

@@ -1,4 +1,5 @@
-// In-page instrumentation for the file search benchmark, installed before the page's own scripts.
+// In-page instrumentation for the search benchmarks (headless chromium and the real program), installed
+// before the page's own scripts in chromium and once the view is open in the program.
 // It records, on the page's own clock: key presses, each search request (file or content search) as it is sent and as its
 // reply is read, the first paint after the table's rows change, animation frames, and how many search
 // requests are in flight at once.
@@ -89,4 +90,54 @@ export function installProbes(): void {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+}
+
+export interface PlainTableRequest {
+  baseUrl: string;
+  rows: number;
+  count: number;
+  token: string;
+}
+
+/**
+ * Runs in the page: fetches `count` windows of `rows` hits the way the view does and writes each as
+ * a plain HTML table, returning reply read to frame painted for each (the engine's floor for a window).
+ */
+export async function plainTableInPage({
+  baseUrl,
+  rows,
+  count,
+  token,
+}: PlainTableRequest): Promise<number[]> {
+  const host = document.createElement("div");
+  document.body.append(host);
+  const escape = (text: unknown) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+  const painted = () =>
+    new Promise<number>((resolve) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve(performance.now());
+        channel.port2.postMessage(null);
+      }),
+    );
+  const result: number[] = [];
+  for (let i = 0; i < count; i++) {
+    const reply = await fetch(`${baseUrl}/api/search`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", Authorization: token },
+      body: JSON.stringify({ search_content: i % 2 ? "e" : "es", start: 0, end: rows - 1 }),
+    });
+    const data = ((await reply.json()) as { data: Record<string, unknown>[] }).data;
+    const received = performance.now();
+    host.innerHTML = `<table>${data
+      .map(
+        (row) =>
+          `<tr><td>${escape(row.name)}</td><td>${escape(row.full_path)}</td><td>${escape(row.size)}</td>` +
+          `<td>${escape(row.modified)}</td><td>${escape(row.server_name)}</td></tr>`,
+      )
+      .join("")}</table>`;
+    result.push((await painted()) - received);
+  }
+  host.remove();
+  return result;
 }
