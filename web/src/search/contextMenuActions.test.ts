@@ -66,6 +66,21 @@ describe("useSearchRowActions", () => {
     expect(log).toEqual(["close"]);
   });
 
+  it("a view's own folder entry replaces the path filter's", () => {
+    const log: string[] = [];
+    const entered: string[] = [];
+    const handlers = useSearchRowActions({
+      baseUrl: () => "http://server",
+      enterFolder: (row) => entered.push(row.full_path),
+      previewVisible: ref(false),
+      previewFileInfo: ref(null),
+      closeContextMenu: () => log.push("close"),
+    });
+    handlers.handleEnterFolder(FOLDER);
+    expect(log).toEqual(["close"]);
+    expect(entered).toEqual(["D:\\docs"]);
+  });
+
   it("Preview hands the file to the preview dialog and opens it", () => {
     const { handlers, previewVisible, previewFileInfo } = actions();
     handlers.handlePreview({ ...FILE, size: 99 });

@@ -1,5 +1,6 @@
-// What each row action does in the file search: the shared file actions with the `search`
-// messages, the preview dialog, and the path filter. Every action closes the row menu first.
+// What each row action does in the file search (and the quick launcher): the shared file actions
+// with the view's messages, the preview dialog, and the folder entry (by default the path filter).
+// Every action closes the row menu first.
 //
 // API: useSearchRowActions(options) -> SearchRowActions (the menu's handlers over result rows)
 //   (handleRun, handleLocate, handleEnterFolder, handlePreview, handleDownload,
@@ -12,11 +13,9 @@ import type { FileInfo } from "@/shared/preview";
 import type { ContextMenuHandlers } from "./contextMenuEntries";
 import { enterFolderPath } from "./contextMenuPaths";
 
-export interface SearchRowActionOptions {
+interface RowActionOptions {
   /** The server base URL at the moment of the call. */
   baseUrl(): string;
-  /** The view's search form; "Search in folder" sets its path filter. */
-  form: Ref<{ path: string }>;
   previewVisible: Ref<boolean>;
   previewFileInfo: Ref<FileInfo | null>;
   closeContextMenu(): void;
@@ -26,6 +25,14 @@ export interface SearchRowActionOptions {
     "handleRun" | "handleLocate" | "handleDownload" | "handleCopyMetaData" | "handleCopy" | "handleCut"
   >;
 }
+
+/**
+ * "Search in folder": the file search sets its form's path filter; a view searching by text alone
+ * says itself how a folder is entered.
+ */
+type FolderEntryOptions = { form: Ref<{ path: string }> } | { enterFolder(row: ResultRow): void };
+
+export type SearchRowActionOptions = RowActionOptions & FolderEntryOptions;
 
 /** The row actions; the download also takes the preview dialog's file, which is no full row. */
 export type SearchRowActions = Omit<
@@ -46,12 +53,17 @@ export function useSearchRowActions(options: SearchRowActionOptions): SearchRowA
       void action(...args);
     };
 
+  const enterFolder =
+    "enterFolder" in options
+      ? options.enterFolder
+      : (row: ResultRow) => {
+          options.form.value.path = enterFolderPath(row);
+        };
+
   return {
     handleRun: closingMenu((row: ResultRow, admin: boolean) => files.handleRun(row, admin)),
     handleLocate: closingMenu((row: ResultRow) => files.handleLocate(row)),
-    handleEnterFolder: closingMenu((row: ResultRow) => {
-      options.form.value.path = enterFolderPath(row);
-    }),
+    handleEnterFolder: closingMenu((row: ResultRow) => enterFolder(row)),
     handlePreview: closingMenu((row: ResultRow) => {
       options.previewFileInfo.value = {
         name: row.name,
