@@ -63,6 +63,17 @@ class PaintSession:
     def probes(self):
         return self.host.eval("{ received: window.__bench.received, painted: window.__bench.painted }")
 
+    def paint_after_reply(self, replies):
+        """Reply read to the first paint after it, for the reply after `replies` earlier ones. Rows also
+        change while icons arrive, so a paint alone may still belong to the previous window."""
+        expression = (f"(() => {{ const b = window.__bench, r = b.received[{replies}];"
+                      " const p = r === undefined ? undefined : b.painted.find((t) => t > r);"
+                      " return p === undefined ? null : p - r; })()")
+        waited = querrin_host.wait_until(lambda: self.host.eval(expression), 20, 0.01)
+        if waited is None:
+            raise AssertionError("timed out waiting for the next window's paint")
+        return waited
+
     def wait(self, expression, what):
         if not querrin_host.wait_until(lambda: self.host.eval(expression), 20, 0.01):
             raise AssertionError(f"timed out waiting for {what}")
@@ -76,13 +87,10 @@ class PaintSession:
         time.sleep(0.3)
         times = []
         for press in range(PRESSES):
-            before = len(self.probes()["painted"])
+            replies = len(self.probes()["received"])
             self.send_keys("s" if press % 2 == 0 else BACKSPACE)
-            self.wait(f"window.__bench.painted.length > {before}", "the next window's paint")
+            times.append(self.paint_after_reply(replies))
             time.sleep(0.05)
-            seen = self.probes()
-            received = seen["received"][-1]
-            times.append(next(t for t in seen["painted"] if t > received) - received)
         table = self.host.script(
             "const done = arguments[arguments.length - 1];"
             "window.__benchPlainTable(arguments[0]).then(done, (e) => done(String(e)));",

@@ -93,11 +93,16 @@ async function openSearch(bench: Bench, storage: Record<string, string>, path = 
   return page;
 }
 
-async function waitForPaints(page: Page, count: number): Promise<void> {
-  await page.waitForFunction(
-    (n) => (window as unknown as { __bench: BenchProbes }).__bench.painted.length >= n,
-    count,
-  );
+/**
+ * Waits for the reply after `replies` earlier ones and a paint after it. Rows also change while
+ * icons arrive, so a paint alone may still belong to the previous window.
+ */
+async function waitForPaintAfterReply(page: Page, replies: number): Promise<void> {
+  await page.waitForFunction((n) => {
+    const probes = (window as unknown as { __bench: BenchProbes }).__bench;
+    const received = probes.received[n];
+    return received !== undefined && probes.painted.some((time) => time > received);
+  }, replies);
 }
 
 interface TypingSamples {
@@ -132,7 +137,7 @@ async function typingSamples(
   for (let i = 0; i < presses; i++) {
     const before = await probes(page);
     await page.keyboard.press(i % 2 === 0 ? view.toggle : "Backspace");
-    await waitForPaints(page, before.painted.length + 1);
+    await waitForPaintAfterReply(page, before.received.length);
     await page.waitForTimeout(50);
     const after = await probes(page);
     const keydown = after.keydowns.at(-1)!;
