@@ -168,6 +168,22 @@ describe("bounded cache", () => {
     expect(revoked).toEqual(["blob:icon/1", "blob:icon/2"]);
   });
 
+  it("releases the previous window only once the rows replacing it have painted, even when overtaken", async () => {
+    const paints: Array<() => void> = [];
+    const icons = useRowIcons({ afterPaint: () => new Promise<void>((resolve) => paints.push(resolve)) });
+    const first = icons.loadWindow([row("local", "/w1")], BASE);
+    paints.shift()!();
+    await first;
+    const overtaken = icons.loadWindow([row("local", "/w2")], BASE);
+    const shown = icons.loadWindow([row("local", "/w3")], BASE);
+    await Promise.resolve();
+    expect(revoked).toEqual([]);
+    paints.forEach((paint) => paint());
+    expect(await overtaken).toBeNull();
+    expect((await shown)?.get(row("local", "/w3"))).toBe("blob:icon/2");
+    expect(revoked).toEqual(["blob:icon/1"]);
+  });
+
   it("cancels the requests of a window overtaken while they were loading", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     replyFor = (request) =>

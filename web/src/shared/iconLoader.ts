@@ -4,7 +4,7 @@
 //   useRowIcons({ afterPaint? }) -> { loadWindow(rows, baseUrl, { signal?, size? }) -> Promise<IconUrlMap | null>, clear() }
 //       What a view uses: one shown window of icons per view. Call loadWindow after the window's rows
 //       are shown (rows never wait for icons): its requests start once those rows have painted. It
-//       releases the previous window's URLs and cancels that window's requests at once, and answers
+//       cancels the previous window's requests at once and releases its URLs after that paint; it answers
 //       null (releasing its own) when a newer window was loaded meanwhile. Released on unmount.
 //   fetchIconUrlMap(rows, baseUrl, size = 32, { signal?, timeoutMs? }) -> Promise<IconUrlMap>
 //   loadRowIcons(rows, enabled, baseUrl, size = 32, options?) -> Promise<IconUrlMap | null>
@@ -207,12 +207,18 @@ export function useRowIcons(options: RowIconsOptions = {}) {
   let loading: AbortController | null = null;
   let generation = 0;
 
-  function clear(): void {
+  /** Ends the shown window's loading and hands back its icons, still alive. */
+  function detach(): IconUrlMap | null {
     generation++;
     loading?.abort();
     loading = null;
-    shown?.release();
+    const previous = shown;
     shown = null;
+    return previous;
+  }
+
+  function clear(): void {
+    detach()?.release();
   }
 
   async function loadWindow(
@@ -220,7 +226,7 @@ export function useRowIcons(options: RowIconsOptions = {}) {
     baseUrl: string,
     options: IconFetchOptions & { size?: number } = {},
   ): Promise<IconUrlMap | null> {
-    clear();
+    const previous = detach();
     const mine = generation;
     const controller = new AbortController();
     loading = controller;
@@ -228,6 +234,9 @@ export function useRowIcons(options: RowIconsOptions = {}) {
     if (outer?.aborted) controller.abort(outer.reason);
     else outer?.addEventListener("abort", () => controller.abort(outer.reason), { once: true });
     await afterPaint();
+    // Releasing a window's icons costs the engine work per URL: it waits until the rows that
+    // replace them have painted.
+    previous?.release();
     if (mine !== generation || controller.signal.aborted) return null;
     const map = await fetchIconUrlMap(rows, baseUrl, options.size ?? ICON_SIZE, {
       ...options,
