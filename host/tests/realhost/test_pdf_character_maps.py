@@ -38,6 +38,10 @@ INK = """(() => {
 })()"""
 
 
+CANVAS = """(() => [...document.querySelectorAll('.file-preview-dialog canvas')].map(
+  (c) => `${c.width}x${c.height}`).join(', ') || 'no canvas')()"""
+
+
 class PdfCharacterMapsTest(unittest.TestCase):
     def setUp(self):
         server, base = start_fake_server()
@@ -57,8 +61,9 @@ class PdfCharacterMapsTest(unittest.TestCase):
         self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == [PDF_PATH], 15))
         choose_from_row_menu(self.host, 0, "Preview")
 
-        inked = wait_until(lambda: self.host.eval(INK) > 2000, 30)
-        self.assertTrue(inked, f"the page shows {self.host.eval(INK)} dark pixels")
+        # Rendering a page in software takes seconds, and far longer on a small loaded machine.
+        inked = wait_until(lambda: self.host.eval(INK) > 2000, 90, 0.5)
+        self.assertTrue(inked, f"the page shows {self.host.eval(INK)} dark pixels on {self.host.eval(CANVAS)}")
         origin = self.host.eval("location.origin")
         urls = self.host.eval("requestedUrls")
         maps = [url for url in urls if "/cmaps/" in url]
