@@ -76,7 +76,10 @@ class ContentRulesTest(unittest.TestCase):
             f"(localStorage.setItem('apiBaseUrl', {json.dumps(self.base)}),"
             f" localStorage.setItem('access_token', {json.dumps(TOKEN)}),"
             " localStorage.setItem('locale', 'en'), location.assign('/settings'), 1)")
-        self.assertTrue(wait_until(lambda: host.eval(CARD_READY), 20), "the content rules card did not load")
+        # The cards load one after another: until its own load has been answered, the card has no
+        # overlay yet, and the rules that load brings would replace a rule added before it.
+        self.assertTrue(wait_until(lambda: self.logged("GET", "/api/get_rules") and host.eval(CARD_READY), 20),
+                        "the content rules card did not load")
 
         self.click(host, '[data-card="content-rules"]', "Add Rule")
         self.assertTrue(wait_until(lambda: host.eval(EDITOR_LISTS_HITS), 20), "the rule editor lists no hits")
