@@ -528,6 +528,10 @@ test("a question box takes Enter and Escape itself", async ({ app, page, fake })
     await entry.locator("[data-test=preset-more]").click();
     await page.locator(".el-dropdown-menu__item:visible", { hasText: "Delete" }).click();
     await expect(question).toBeVisible();
+    // The box takes its keys once it holds the focus, which it moves there as its opening ends.
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.closest(".el-message-box") != null))
+      .toBe(true);
   };
 
   await askToDelete("Mine");
