@@ -60,8 +60,8 @@ class PaintSession:
                                    {"using": "css selector", "value": ".search-input input"})
         self.host._request("POST", f"/session/{self.host.session}/element/{found[ELEMENT]}/value", {"text": text})
 
-    def probes(self):
-        return self.host.eval("{ received: window.__bench.received, painted: window.__bench.painted }")
+    def replies(self):
+        return self.host.eval("window.__bench.received.length")
 
     def paint_after_reply(self, replies):
         """Reply read to the first paint after it, for the reply after `replies` earlier ones. Rows also
@@ -87,7 +87,7 @@ class PaintSession:
         time.sleep(0.3)
         times = []
         for press in range(PRESSES):
-            replies = len(self.probes()["received"])
+            replies = self.replies()
             self.send_keys("s" if press % 2 == 0 else BACKSPACE)
             times.append(self.paint_after_reply(replies))
             time.sleep(0.05)
