@@ -10,7 +10,9 @@ const view = (page: Page) => page.getByTestId("quick-launcher-view");
 const queryInput = (page: Page) => view(page).locator("#quick-launcher-input");
 const table = (page: Page) => view(page).getByTestId("result-table").first();
 const bodyRows = (page: Page) => table(page).locator(".el-table__body tr.el-table__row");
-const loadingCover = (page: Page) => table(page).locator("> .el-loading-mask");
+// The cover of the search in flight: the previous search's cover may still be fading out beside it.
+const loadingCover = (page: Page) =>
+  table(page).locator("> .el-loading-mask:not(.el-loading-fade-leave-active)");
 const total = (page: Page) => view(page).getByTestId("total").first();
 const errorToasts = (page: Page) => page.locator(".el-message--error");
 

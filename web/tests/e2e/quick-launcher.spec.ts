@@ -142,7 +142,9 @@ test.describe("form keys", () => {
     await page.keyboard.press("Alt+1");
     expect((await lastRequest(fake, 5)).content_plugin).toEqual([]);
     expect((await app.storage()).quickLauncherContentPlugins).toBe("[]");
+    // Each key's search is let out before the next key: one still waiting would be replaced.
     await page.keyboard.press("Alt+3");
+    await lastRequest(fake, 6);
     await page.keyboard.press("Alt+1");
     expect((await lastRequest(fake, 7)).content_plugin).toEqual(["pinyin_first_letter", ""]);
     expect((await app.storage()).quickLauncherContentPlugins).toBe('["pinyin_first_letter",""]');

@@ -13,7 +13,9 @@ test.beforeAll(() => void defaultCorpus().sorted("modified", false));
 const searchInput = (page: Page) => page.locator(".search-input input");
 const nameCells = (page: Page) =>
   page.locator("[data-testid=result-table] .el-table__body tr.el-table__row td:first-child");
-const loadingCover = (page: Page) => page.locator("[data-testid=result-table] > .el-loading-mask");
+// The cover of the search in flight: the previous search's cover may still be fading out beside it.
+const loadingCover = (page: Page) =>
+  page.locator("[data-testid=result-table] > .el-loading-mask:not(.el-loading-fade-leave-active)");
 const errorToasts = (page: Page) => page.locator(".el-message--error");
 
 async function openSearch(app: { open: (path: string, options: object) => Promise<void> }) {
