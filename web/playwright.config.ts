@@ -26,7 +26,9 @@ export default defineConfig({
     browserName: "chromium",
     headless: true,
     launchOptions: { executablePath: TEST_CHROMIUM_PATH, args: CHROMIUM_FLAGS },
-    trace: "retain-on-failure",
+    // Recording a trace copies out and encodes every frame the page draws and snapshots the page at
+    // every step: about a third of a test's CPU. A failing test's retry records one instead.
+    trace: "on-first-retry",
   },
   // The slowest tests of a run, listed at its end (the JUnit report has every test's own time).
   reportSlowTests: { max: 10, threshold: 15_000 },

@@ -7,7 +7,7 @@
 // with `setSyntheticSearch`: every query that matches at all then answers from rows made up by index.
 import type { ResultRow, SearchResponse } from "../../../src/app/api";
 import type { SearchRequest } from "../../../src/search/searchRequest";
-import { msToFileTime, windowOf, type SortKey } from "../corpus";
+import { msToFileTime, windowOf, type Corpus, type SortKey } from "../corpus";
 import type { EndpointRegistry, FakeState } from "../types";
 
 type Matcher = (text: string) => boolean;
@@ -162,8 +162,25 @@ function syntheticWindow(total: number, ascending: boolean, start: number, end: 
   return { total, data };
 }
 
-// Paging and scrolling ask for the same filtered order again and again; keep the last one.
-const lastResult = new WeakMap<FakeState, { corpus: unknown; key: string; rows: ResultRow[] }>();
+// Paging and scrolling ask for the same filtered order again and again, and every test's fake server
+// starts on the same shared corpus with the same first queries. A corpus never changes once built,
+// so a few recent results are kept per corpus, not per server.
+const RESULTS_KEPT = 8;
+const keptResults = new WeakMap<Corpus, Map<string, ResultRow[]>>();
+
+function filteredOrder(corpus: Corpus, key: string, compute: () => ResultRow[]): ResultRow[] {
+  let kept = keptResults.get(corpus);
+  if (!kept) keptResults.set(corpus, (kept = new Map()));
+  let rows = kept.get(key);
+  if (rows) {
+    kept.delete(key);
+  } else {
+    rows = compute();
+    if (kept.size >= RESULTS_KEPT) kept.delete(kept.keys().next().value as string);
+  }
+  kept.set(key, rows);
+  return rows;
+}
 
 export function answerSearch(state: FakeState, request: Partial<SearchRequest>): SearchResponse {
   const start = requireWholeNumber(request, "start") ?? 0;
@@ -179,14 +196,12 @@ export function answerSearch(state: FakeState, request: Partial<SearchRequest>):
       : { total: 0, data: [] };
   }
 
+  const { corpus } = state;
   const key = JSON.stringify({ ...request, start: undefined, end: undefined });
-  let cached = lastResult.get(state);
-  if (!cached || cached.key !== key || cached.corpus !== state.corpus) {
-    const ordered = sortBy ? state.corpus.sorted(sortBy, ascending) : state.corpus.rows();
-    cached = { corpus: state.corpus, key, rows: ordered.filter(filter) };
-    lastResult.set(state, cached);
-  }
-  return windowOf(cached.rows, start, end);
+  const rows = filteredOrder(corpus, key, () =>
+    (sortBy ? corpus.sorted(sortBy, ascending) : corpus.rows()).filter(filter),
+  );
+  return windowOf(rows, start, end);
 }
 
 export function register(registry: EndpointRegistry): void {
