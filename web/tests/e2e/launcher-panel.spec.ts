@@ -209,15 +209,32 @@ test.describe("editing", () => {
   });
 });
 
+/** Resolves once no tile is still sliding to its new place (the grid animates each move). */
+async function tilesSettled(page: Page): Promise<void> {
+  await expect
+    .poll(() =>
+      page
+        .locator(".launcher-tile")
+        .evaluateAll((tiles) => tiles.some((t) => (t as HTMLElement).style.transform)),
+    )
+    .toBe(false);
+}
+
 /** Drags a tile with real mouse steps and drops it over the right half of another tile. */
 async function dragTile(page: Page, from: Locator, to: Locator): Promise<void> {
   const start = (await from.boundingBox())!;
   const end = (await to.boundingBox())!;
+  const [x, y] = [end.x + end.width * 0.8, end.y + end.height / 2];
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
   await page.mouse.down();
   await page.mouse.move(start.x + start.width / 2 + 8, start.y + start.height / 2 + 8, { steps: 4 });
   await page.mouse.move(end.x + end.width * 0.75, end.y + end.height / 2, { steps: 12 });
-  await page.mouse.move(end.x + end.width * 0.8, end.y + end.height / 2, { steps: 4 });
+  await page.mouse.move(x, y, { steps: 4 });
+  // The grid ignores the pointer over a tile that is still sliding, as a hand would wait for it:
+  // once the tiles have settled, a small move where the pointer is lets a skipped swap happen.
+  await tilesSettled(page);
+  await page.mouse.move(x + 2, y, { steps: 2 });
+  await tilesSettled(page);
   await page.mouse.up();
 }
 
