@@ -187,12 +187,14 @@ test.describe("windows", () => {
   test("a typed page size is clamped, stored, and asks for page 1 again", async ({ app, page, fake }) => {
     await openWithHits(app, page, fake, 1000, { quickLauncherPageSizePref: "20" });
     await view(page).locator(".el-pager li", { hasText: /^3$/ }).click();
+    await expect.poll(async () => (await lastRequest(fake)).start).toBe(40);
     expect(await lastRequest(fake)).toMatchObject({ start: 40, end: 59 });
     const pageSize = view(page).getByTestId("page-size");
     await pageSize.click();
     await pageSize.locator("input").fill("-5");
     await pageSize.locator("input").press("Enter");
     await expect.poll(async () => (await app.storage()).quickLauncherPageSizePref).toBe("1");
+    await expect.poll(async () => (await lastRequest(fake)).end).toBe(0);
     expect(await lastRequest(fake)).toMatchObject({ start: 0, end: 0 });
     await expect(bodyRows(page)).toHaveCount(1);
     await expect(view(page).locator(".el-pager li.is-active")).toHaveText("1");
@@ -233,8 +235,14 @@ test.describe("Reset", () => {
     expect(stored).toMatchObject(layout);
     await expect(view(page).getByTestId("page-size")).toHaveText("10");
 
+    const before = launcherRequests(fake).length;
     await queryInput(page).fill("hit");
-    expect(await lastRequest(fake)).toMatchObject({ kind: 0, content_plugin: [""], start: 0, end: 9 });
+    expect(await lastRequest(fake, before + 1)).toMatchObject({
+      kind: 0,
+      content_plugin: [""],
+      start: 0,
+      end: 9,
+    });
   });
 });
 

@@ -225,6 +225,10 @@ test.describe("windows", () => {
     const thumb = page.locator(
       "[data-testid=position-bar] .el-scrollbar__bar.is-vertical .el-scrollbar__thumb",
     );
+    // The bar sizes its thumb once it has seen the content's height, a frame or
+    // more after the bar itself is placed: hovering waits until the thumb holds
+    // still and is what the pointer hits, so the press lands on it.
+    await thumb.hover();
     const bar = (await page.getByTestId("position-bar").boundingBox())!;
     const start = (await thumb.boundingBox())!;
     await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
