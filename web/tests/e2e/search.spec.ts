@@ -383,6 +383,37 @@ test.describe("preferences", () => {
     await expect(total(page)).toHaveText(`Total: ${expected.length}`);
   });
 
+  test("wildcard choices a history entry brings are stored at once and shown when the options first open", async ({
+    app,
+    page,
+  }) => {
+    await openSearch(app, {
+      search_history_file: JSON.stringify([
+        {
+          id: "1_a",
+          search_content: "notes",
+          params: { mode: "wildcard", wildcard_options: ["match_prefix", "match_suffix"] },
+          result_count: 3,
+          timestamp: 1,
+        },
+      ]),
+    });
+    await expect(page.getByTestId("wildcard-options")).toHaveCount(0);
+    await page.locator("[data-test=history-button]").click();
+    await page.locator("[data-test=history-entry]", { hasText: "notes" }).click();
+    await expect
+      .poll(async () => (await app.storage()).wildcardOptions)
+      .toBe(JSON.stringify(["match_prefix", "match_suffix"]));
+
+    await page.getByText("Advanced Options").click();
+    await expect(page.getByTestId("wildcard-options").locator(".el-select__tags-text")).toHaveText([
+      "Match Prefix",
+      "Match Suffix",
+    ]);
+    await page.getByTestId("wildcard-options").click();
+    await expect(page.getByTestId("wildcard-all")).toHaveAttribute("aria-checked", "mixed");
+  });
+
   test("Reset restores the defaults and removes the saved form, keeping the layout", async ({
     app,
     page,
