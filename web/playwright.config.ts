@@ -32,8 +32,10 @@ export default defineConfig({
   },
   // The slowest tests of a run, listed at its end (the JUnit report has every test's own time).
   reportSlowTests: { max: 10, threshold: 15_000 },
+  // The viewers go first: run last, on their few workers, they left the other workers idle for the
+  // run's final 40 s; first, the views fill those workers beside them.
   projects: [
-    { name: "views", testIgnore: HEAVY_SPECS },
     { name: "viewers", testMatch: HEAVY_SPECS, workers: heavyWorkers },
+    { name: "views", testIgnore: HEAVY_SPECS },
   ],
 });
