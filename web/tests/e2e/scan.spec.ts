@@ -262,6 +262,8 @@ test.describe("one scan never mixes with another", () => {
     expect(held.release!()).toBe(true);
     await expect(info).toHaveText("Found 2 services");
     await expectRows(rows, [first, held]);
+    // The cancelled scan's count tag fades out for a moment beside the new one.
+    await expect(dialog.locator(".found-count")).toHaveCount(1);
     await expect(dialog.locator(".found-count")).toHaveText("2 service(s) found");
   });
 
