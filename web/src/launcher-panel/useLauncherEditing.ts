@@ -10,7 +10,7 @@
 // }
 
 import { reactive, type Ref } from "vue";
-import { ElMessageBox } from "element-plus";
+import { askQuestion } from "@/shared/questionBox";
 import { withName, type LauncherTextKey } from "./launcherTexts";
 import {
   cleanTypedPath,
@@ -38,14 +38,7 @@ export interface LauncherEditingOptions {
 
 export function confirmWithMessageBox(text: (key: LauncherTextKey) => string) {
   return (message: string) =>
-    ElMessageBox.confirm(message, text("confirm"), {
-      confirmButtonText: text("confirm"),
-      cancelButtonText: text("cancel"),
-      type: "warning",
-    }).then(
-      () => true,
-      () => false,
-    );
+    askQuestion(message, text("confirm"), { confirm: text("confirm"), cancel: text("cancel") });
 }
 
 export function useLauncherEditing(options: LauncherEditingOptions) {

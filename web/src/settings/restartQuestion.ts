@@ -1,15 +1,9 @@
 // The question that precedes every restart: confirmed or declined (closing the box declines).
-import { ElMessageBox } from "element-plus";
+import { askQuestion } from "@/shared/questionBox";
 
-export async function askToRestart(message: string, t: (key: string) => string): Promise<boolean> {
-  try {
-    await ElMessageBox.confirm(message, t("search.restartConfirmation"), {
-      type: "warning",
-      confirmButtonText: t("settings.restart"),
-      cancelButtonText: t("search.cancel"),
-    });
-    return true;
-  } catch {
-    return false;
-  }
+export function askToRestart(message: string, t: (key: string) => string): Promise<boolean> {
+  return askQuestion(message, t("search.restartConfirmation"), {
+    confirm: t("settings.restart"),
+    cancel: t("search.cancel"),
+  });
 }

@@ -545,6 +545,13 @@ test("a question box takes Enter and Escape itself", async ({ app, page, fake })
   await expect(question).toBeHidden();
   await expect(searchInput(page)).toHaveValue("hit");
   await expect(bodyRows(page)).toHaveCount(10);
+  // A menu closing as the box opens can leave the focus on the box itself: Enter confirms there too.
+  await askToDelete("Other");
+  await question.focus();
+  await page.keyboard.press("Enter");
+  await expect(question).toBeHidden();
+  await expect.poll(async () => JSON.parse((await app.storage()).search_presets).length).toBe(0);
+  expect(calls(fake, "POST", "/api/openfile")).toHaveLength(0);
 });
 
 test.describe("fields from the host", () => {

@@ -1,7 +1,8 @@
 // The warning question before a preset is deleted; declining ends it without a message.
 
-import { ElMessage, ElMessageBox } from "element-plus";
+import { ElMessage } from "element-plus";
 import { i18n } from "@/locales";
+import { askQuestion } from "@/shared/questionBox";
 import type { SearchPreset } from "./presetTypes";
 
 export async function confirmAndDeletePreset(
@@ -9,13 +10,8 @@ export async function confirmAndDeletePreset(
   deletePreset: (id: string) => void,
 ): Promise<void> {
   const t = i18n.global.t;
-  try {
-    await ElMessageBox.confirm(t("preset.confirmDelete", { name: preset.name }), t("common.confirm"), {
-      type: "warning",
-      confirmButtonText: t("common.confirm"),
-      cancelButtonText: t("common.cancel"),
-    });
-  } catch {
+  const buttons = { confirm: t("common.confirm"), cancel: t("common.cancel") };
+  if (!(await askQuestion(t("preset.confirmDelete", { name: preset.name }), t("common.confirm"), buttons))) {
     return;
   }
   deletePreset(preset.id);
