@@ -190,7 +190,18 @@ test("a history entry fills the first row without a password; entries can be del
   const recent = addDialog(page).locator("[data-test=recent-servers]");
   await expect(recent).toHaveText("Recent Servers (2)");
   await recent.click();
-  await page.locator(".remote-history-menu:visible li", { hasText: "nas-01" }).click();
+  const entry = page.locator(".remote-history-menu:visible li", { hasText: "nas-01" });
+  // The page under the dialog can still scroll (focus, scripts): the menu must move with its button
+  // at once, or a click in between lands beside the entry.
+  const moved = await entry.evaluate((item) => {
+    const button = document.querySelector(".remote-add-dialog [data-test=recent-servers]")!;
+    const gap = () => item.getBoundingClientRect().top - button.getBoundingClientRect().top;
+    const before = gap();
+    document.scrollingElement!.scrollTop += 200;
+    return { scrolled: document.scrollingElement!.scrollTop, shift: gap() - before };
+  });
+  expect(moved).toEqual({ scrolled: 200, shift: 0 });
+  await entry.click();
   await expect(field(page, 0, "name")).toHaveValue("nas-01");
   await expect(field(page, 0, "base_url")).toHaveValue("https://nas:8443");
   await expect(row(page, 0).locator(".protocol-select")).toContainText("HTTPS (2)");
