@@ -32,11 +32,19 @@ def start_fake_server(*args):
     return server, base
 
 
+class PageBetweenDocuments(AssertionError):
+    """A script was cut off because its page was leaving its document (a navigation or a reload)."""
+
+
 def wait_until(predicate, timeout, interval=0.05):
-    """Polls until predicate() is truthy; returns its last value (falsy on time-out)."""
+    """Polls until predicate() is truthy; returns its last value (falsy on time-out). A poll that
+    meets the page between two documents counts as not yet."""
     deadline = time.monotonic() + timeout
     while True:
-        value = predicate()
+        try:
+            value = predicate()
+        except PageBetweenDocuments:
+            value = None
         if value or time.monotonic() >= deadline:
             return value
         time.sleep(interval)
@@ -153,7 +161,14 @@ class DrivenHost:
             with urllib.request.urlopen(request, timeout=timeout) as reply:
                 return json.loads(reply.read())["value"]
         except urllib.error.HTTPError as error:
-            raise AssertionError(f"WebDriver {path}: {error.read().decode()}") from None
+            text = error.read().decode()
+            try:
+                reason = json.loads(text)["value"]["error"]
+            except (ValueError, KeyError, TypeError):
+                reason = None
+            # WebKitWebDriver's answer to a script whose document unloaded before it returned.
+            failure = PageBetweenDocuments if reason == "no such frame" else AssertionError
+            raise failure(f"WebDriver {path}: {text}") from None
 
     def script(self, source, *args):
         """Runs an async script: `source` is a function body whose last argument is `done`."""
