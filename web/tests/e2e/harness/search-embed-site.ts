@@ -4,6 +4,8 @@ import { test as appTest } from "../support/fixtures";
 
 export { EMBED_PAGE } from "./harness-build";
 
-export const embedTest = appTest.extend<object, { embedSite: string }>({
-  embedSite: [async ({ harnessSite }, use) => use(harnessSite.url), { scope: "worker" }],
+// Test-scoped on purpose: a worker-scoped fixture of its own would put these specs in workers of
+// their own, which Playwright starts afresh (a new browser each) once the other specs are done.
+export const embedTest = appTest.extend<{ embedSite: string }>({
+  embedSite: async ({ harnessSite }, use) => use(harnessSite.url),
 });

@@ -7,11 +7,13 @@ import { test as appTest } from "../support/fixtures";
 import { SHARED_PAGE_PATH } from "./harness-build";
 
 /** The browser-test fixtures plus the built page and a way to open it. */
-export const sharedTest = appTest.extend<
-  { openShared: (rows?: readonly ResultRow[], storage?: Record<string, string>) => Promise<Page> },
-  { sharedSite: string }
->({
-  sharedSite: [async ({ harnessSite }, use) => use(harnessSite.url), { scope: "worker" }],
+// Test-scoped fixtures only, so these specs share the workers of every other view spec (see
+// search-embed-site.ts).
+export const sharedTest = appTest.extend<{
+  sharedSite: string;
+  openShared: (rows?: readonly ResultRow[], storage?: Record<string, string>) => Promise<Page>;
+}>({
+  sharedSite: async ({ harnessSite }, use) => use(harnessSite.url),
   openShared: async ({ page, fake, sharedSite }, use) => {
     await use(async (rows = [], storage = {}) => {
       const values = { access_token: DEFAULT_TOKEN, locale: "en", ...storage };
