@@ -7,7 +7,7 @@ import type { SearchRequest } from "../../src/search/searchRequest";
 import { setSyntheticSearch, syntheticRow } from "../fake-server/endpoints/search";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import type { LoggedRequest } from "../fake-server/types";
-import { EMBED_PAGE, embedTest } from "./harness/search-embed-site";
+import { EMBED_PAGE } from "./harness/harness-build";
 import type { AppDriver } from "./support/app-driver";
 import type { BridgeStub } from "./support/bridge-stub";
 import { expect, test } from "./support/fixtures";
@@ -648,40 +648,41 @@ test.describe("fields from the host", () => {
   });
 });
 
-embedTest.describe("embedded in a dialog", () => {
-  embedTest(
-    "takes keys only while its dialog is open, and Escape there closes the dialog without a reset",
-    async ({ page, fake, embedSite }) => {
-      setSyntheticSearch(fake.state, { total: 25 });
-      await page.addInitScript((token) => {
-        localStorage.setItem("access_token", token);
-        localStorage.setItem("locale", "en");
-        localStorage.setItem("caseSensitivePref", "true");
-      }, DEFAULT_TOKEN);
-      await page.goto(`${embedSite}${EMBED_PAGE}?api=${encodeURIComponent(fake.url)}`);
-      await page.getByTestId("open-condition").click();
-      const dialog = page.getByRole("dialog");
-      const rows = dialog.locator(".el-table__body tr.el-table__row");
-      await dialog.locator(".search-input input").fill("hit");
-      await expect(rows).toHaveCount(10);
+test.describe("embedded in a dialog", () => {
+  test("takes keys only while its dialog is open, and Escape there closes the dialog without a reset", async ({
+    page,
+    fake,
+    harnessSite,
+  }) => {
+    setSyntheticSearch(fake.state, { total: 25 });
+    await page.addInitScript((token) => {
+      localStorage.setItem("access_token", token);
+      localStorage.setItem("locale", "en");
+      localStorage.setItem("caseSensitivePref", "true");
+    }, DEFAULT_TOKEN);
+    await page.goto(`${harnessSite.url}${EMBED_PAGE}?api=${encodeURIComponent(fake.url)}`);
+    await page.getByTestId("open-condition").click();
+    const dialog = page.getByRole("dialog");
+    const rows = dialog.locator(".el-table__body tr.el-table__row");
+    await dialog.locator(".search-input input").fill("hit");
+    await expect(rows).toHaveCount(10);
 
-      await page.keyboard.press("ArrowDown");
-      await expect(dialog.locator("tr.current-row")).toContainText(hitName(24));
-      await page.keyboard.press("Enter");
-      await onlyCall(fake, "POST", "/api/openfile");
+    await page.keyboard.press("ArrowDown");
+    await expect(dialog.locator("tr.current-row")).toContainText(hitName(24));
+    await page.keyboard.press("Enter");
+    await onlyCall(fake, "POST", "/api/openfile");
 
-      await page.keyboard.press("Escape");
-      await expect(dialog).toBeHidden();
-      // Keys on the embedding page, away from its button (whose Enter would reopen the dialog).
-      await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
-      expect(await page.evaluate(() => localStorage.getItem("caseSensitivePref"))).toBe("true");
-      for (const key of ["ArrowDown", "Enter", "Control+c", "Escape"]) await page.keyboard.press(key);
-      await page.waitForTimeout(300);
-      expect(calls(fake, "POST", "/api/openfile")).toHaveLength(1);
-      expect(calls(fake, "POST", "/api/clipboard")).toHaveLength(0);
+    await page.keyboard.press("Escape");
+    await expect(dialog).toBeHidden();
+    // Keys on the embedding page, away from its button (whose Enter would reopen the dialog).
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    expect(await page.evaluate(() => localStorage.getItem("caseSensitivePref"))).toBe("true");
+    for (const key of ["ArrowDown", "Enter", "Control+c", "Escape"]) await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+    expect(calls(fake, "POST", "/api/openfile")).toHaveLength(1);
+    expect(calls(fake, "POST", "/api/clipboard")).toHaveLength(0);
 
-      await page.getByTestId("open-condition").click();
-      await expect(dialog.locator(".search-input input")).toHaveValue("hit");
-    },
-  );
+    await page.getByTestId("open-condition").click();
+    await expect(dialog.locator(".search-input input")).toHaveValue("hit");
+  });
 });

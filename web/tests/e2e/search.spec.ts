@@ -7,10 +7,8 @@ import { EXT_CATEGORIES } from "../../src/search/extCategories";
 import type { SearchRequest } from "../../src/search/searchRequest";
 import { setSyntheticSearch } from "../fake-server/endpoints/search";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
-import { EMBED_PAGE, embedTest } from "./harness/search-embed-site";
-import { expect } from "./support/fixtures";
-
-const test = embedTest;
+import { EMBED_PAGE } from "./harness/harness-build";
+import { expect, test } from "./support/fixtures";
 
 const searchInput = (page: Page) => page.locator(".search-input input");
 const bodyRows = (page: Page) => page.locator("[data-testid=result-table] .el-table__body tr.el-table__row");
@@ -465,13 +463,13 @@ test.describe("preferences", () => {
 test("the frame works embedded in another view's dialog and shares the saved preferences", async ({
   page,
   fake,
-  embedSite,
+  harnessSite,
 }) => {
   await page.addInitScript((token) => {
     localStorage.setItem("access_token", token);
     localStorage.setItem("locale", "en");
   }, DEFAULT_TOKEN);
-  await page.goto(`${embedSite}${EMBED_PAGE}?api=${encodeURIComponent(fake.url)}`);
+  await page.goto(`${harnessSite.url}${EMBED_PAGE}?api=${encodeURIComponent(fake.url)}`);
   await page.getByTestId("open-condition").click();
   const dialog = page.getByRole("dialog");
   await dialog.locator(".search-input input").fill("notes");

@@ -7,14 +7,12 @@ import { test as appTest } from "../support/fixtures";
 import { SHARED_PAGE_PATH } from "./harness-build";
 
 /** The browser-test fixtures plus the built page and a way to open it. */
-// Test-scoped fixtures only, so these specs share the workers of every other view spec (see
-// search-embed-site.ts).
+// A test-scoped fixture only: a worker-scoped one of its own would put these specs in workers of
+// their own, which Playwright starts afresh (a new browser each) once the other specs are done.
 export const sharedTest = appTest.extend<{
-  sharedSite: string;
   openShared: (rows?: readonly ResultRow[], storage?: Record<string, string>) => Promise<Page>;
 }>({
-  sharedSite: async ({ harnessSite }, use) => use(harnessSite.url),
-  openShared: async ({ page, fake, sharedSite }, use) => {
+  openShared: async ({ page, fake, harnessSite }, use) => {
     await use(async (rows = [], storage = {}) => {
       const values = { access_token: DEFAULT_TOKEN, locale: "en", ...storage };
       await page.addInitScript((seed) => {
@@ -23,7 +21,7 @@ export const sharedTest = appTest.extend<{
         sessionStorage.setItem("seeded", "1");
       }, values);
       const query = new URLSearchParams({ api: fake.url, rows: JSON.stringify(rows) });
-      await page.goto(`${sharedSite}${SHARED_PAGE_PATH}?${query}`);
+      await page.goto(`${harnessSite.url}${SHARED_PAGE_PATH}?${query}`);
       return page;
     });
   },
