@@ -9,6 +9,7 @@ import json
 import os
 import shlex
 import shutil
+import signal
 import socket
 import subprocess
 import tempfile
@@ -116,13 +117,16 @@ class DrivenHost:
         self.data_dir = data_dir or os.path.join(self.work, "data")
         self.rc_file = os.path.join(self.work, "rc")
         self.out_file = os.path.join(self.work, "stdout")
+        self.pid_file = os.path.join(self.work, "pid")
         wrapper = os.path.join(self.work, "querrin_app")
         with open(wrapper, "w", encoding="utf-8") as script:
             script.write(
                 "#!/bin/sh\n"
                 f"QUERRIN_TEST_AUTOMATION=1 QUERRIN_TEST_DATA_DIR='{self.data_dir}' "
                 f"'{APP}' {' '.join(shlex.quote(a) for a in app_args)} "
-                f">'{self.out_file}' 2>/dev/null\n"
+                f">'{self.out_file}' 2>/dev/null &\n"
+                f"echo $! >'{self.pid_file}'\n"
+                "wait $!\n"
                 "rc=$?\n"
                 f"echo \"$rc $(date +%s.%N)\" >'{self.rc_file}.tmp' && "
                 f"mv '{self.rc_file}.tmp' '{self.rc_file}'\n"
@@ -206,5 +210,31 @@ class DrivenHost:
             self.driver.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.driver.kill()
-        wait_until(self.ended, 5)
+        self._end_program()
         shutil.rmtree(self.work, ignore_errors=True)
+
+    def _program_running(self, pid):
+        try:
+            with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+                if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return False
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                return cmdline.read().split(b"\0")[0].decode() == APP
+        except OSError:
+            return False
+
+    def _end_program(self):
+        """Ends the program itself. Closing the session only closes its window, which the program
+        takes as going to the tray, and the driver ends just the wrapper: left alone, the program
+        would live on for the rest of the desktop's run, with its key grabs and its page's work."""
+        try:
+            with open(self.pid_file, encoding="ascii") as recorded:
+                pid = int(recorded.read())
+        except (OSError, ValueError):
+            return
+        if not self._program_running(pid):
+            return
+        os.kill(pid, signal.SIGTERM)
+        if not wait_until(lambda: not self._program_running(pid), 5):
+            os.kill(pid, signal.SIGKILL)
+            wait_until(lambda: not self._program_running(pid), 5)
