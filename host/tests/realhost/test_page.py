@@ -88,6 +88,16 @@ class PageTest(unittest.TestCase):
         )
         self.assertEqual(answer, ["err", "Command plugin:app|name not allowed by ACL"])
 
+    def test_a_page_taller_than_the_window_gets_a_classic_scrollbar(self):
+        # An overlay scrollbar takes no width; a classic one narrows the document's client area.
+        widths = self.host.eval(
+            "(() => { const tall = document.createElement('div'); tall.style.height = '300vh';"
+            " document.body.append(tall); const shown = document.documentElement.clientWidth;"
+            " tall.remove(); return [innerWidth, shown, document.documentElement.clientWidth]; })()"
+        )
+        self.assertLess(widths[1], widths[0], widths)
+        self.assertEqual(widths[2], widths[0], widths)
+
     def test_events_arrive_as_data(self):
         payload = {"text": '</script><b>"quoted"</b>\\n', "list": [1, None, "\u00e4\u4e2d"]}
         self.assertEqual(self.host.script(ROUND_TRIP, payload), payload)

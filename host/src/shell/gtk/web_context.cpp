@@ -71,6 +71,7 @@ Result<WebKitWebContext*> create_web_context(const WebContextOptions& options) {
   }
 
   configure_network_memory();
+  use_classic_scrollbars();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   WebKitWebContext* context = new_memory_lean_context(data);

@@ -26,6 +26,14 @@ void configure_network_memory() {
   webkit_memory_pressure_settings_free(settings);
 }
 
+void use_classic_scrollbars() {
+  // The engine's overlay scrollbars keep drawing frames for as long as a scrollable page is shown,
+  // idle or not: without a compositing window manager that was about half a core for the program
+  // and as much for the X server, and about 150 MiB more of graphics buffers, on any page taller
+  // than its window (the settings view). Classic scrollbars are drawn once.
+  g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+}
+
 WebKitWebContext* new_memory_lean_context(WebKitWebsiteDataManager* data) {
   WebKitMemoryPressureSettings* settings = pressure_settings();
   auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",

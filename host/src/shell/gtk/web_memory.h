@@ -1,7 +1,8 @@
 #pragma once
 // Memory settings of the web engine for a client of one page that spends most of the day hidden
-// in the tray: small caches, pressure thresholds at which the engine frees what it can, and the
-// cached resources of the page given back while its window is hidden.
+// in the tray: small caches, pressure thresholds at which the engine frees what it can, the
+// cached resources of the page given back while its window is hidden, and scrollbars that cost
+// nothing while nobody scrolls.
 #include <webkit2/webkit2.h>
 
 namespace querrin::gtk {
@@ -11,6 +12,10 @@ void configure_network_memory();
 
 // The context for `data`, with the web process's memory pressure settings and cache model.
 WebKitWebContext* new_memory_lean_context(WebKitWebsiteDataManager* data);
+
+// Classic scrollbars instead of overlay ones, for every view; must run before the first view
+// exists.
+void use_classic_scrollbars();
 
 // Called as the window holding `view` hides to the tray.
 void release_hidden_view_memory(WebKitWebView* view);
