@@ -248,6 +248,22 @@ test.describe("the form", () => {
     await expect(page.getByText("Please input API base URL")).toBeVisible();
   });
 
+  test("fills the window's height exactly, so the page never scrolls", async ({ app, page, fake }) => {
+    await app.open("/login", { storage: { ...EN, [`agreement_accepted_${fake.url}`]: "true" } });
+    await expect(page.locator(".login-card")).toBeVisible();
+    const box = await page.evaluate(() => {
+      const shown = document.querySelector(".login-page")!.getBoundingClientRect();
+      const root = document.documentElement;
+      return {
+        top: shown.top,
+        height: shown.height,
+        window: innerHeight,
+        scrolls: root.scrollHeight - root.clientHeight,
+      };
+    });
+    expect(box).toEqual({ top: 0, height: box.window, window: box.window, scrolls: 0 });
+  });
+
   test("stores the server's version once the stored server answers", async ({ app, page, fake }) => {
     fake.state.version = "7.1.0";
     await app.open("/login", { storage: { ...EN, [`agreement_accepted_${fake.url}`]: "true" } });
