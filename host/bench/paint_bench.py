@@ -7,8 +7,10 @@ signs in to the web tests' fake server and opens /search with 100-row windows; e
 with icons off and then on, types "e", and then toggles "s" and Backspace four times with real key
 presses (each press one search). For each press it takes reply read to rows painted, from the
 search benchmark's own in-page probes (web/bench/search-probes.ts). After the presses the same page
-writes the same 100 rows as a plain HTML table four times (the engine's floor for that paint).
-Prints medians over the rounds and the ratios: icons off to the table, icons on to icons off.
+writes the same 100 rows four times as a plain HTML table (the engine's floor for that paint) and,
+with icons off, four times as the view's own markup without its script (what the view's look costs).
+Prints medians over the rounds and the ratios: icons off to the table and to the view's markup,
+icons on to icons off.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
 """
 
@@ -78,8 +80,18 @@ class PaintSession:
         if not querrin_host.wait_until(lambda: self.host.eval(expression), 20, 0.01):
             raise AssertionError(f"timed out waiting for {what}")
 
+    def floor(self, markup):
+        times = self.host.script(
+            "const done = arguments[arguments.length - 1];"
+            "window.__benchFloorTable(arguments[0]).then(done, (e) => done(String(e)));",
+            {"baseUrl": self.base, "rows": ROWS, "count": PRESSES, "token": TOKEN, "markup": markup})
+        if not isinstance(times, list):
+            raise AssertionError(f"the {markup} floor failed: {times}")
+        return times
+
     def samples(self, probes, icons):
-        """Reply to painted for each key press, then the plain table's times in the same page."""
+        """Reply to painted for each key press, then the floors' times in the same page: the view's
+        markup is copied from a row drawn with icons off, so only that page writes it."""
         self.open_search(icons)
         self.host.eval(f"(eval({json.dumps(probes)}), 1)")
         self.send_keys("e")
@@ -91,13 +103,8 @@ class PaintSession:
             self.send_keys("s" if press % 2 == 0 else BACKSPACE)
             times.append(self.paint_after_reply(replies))
             time.sleep(0.05)
-        table = self.host.script(
-            "const done = arguments[arguments.length - 1];"
-            "window.__benchPlainTable(arguments[0]).then(done, (e) => done(String(e)));",
-            {"baseUrl": self.base, "rows": ROWS, "count": PRESSES, "token": TOKEN})
-        if not isinstance(table, list):
-            raise AssertionError(f"the plain table failed: {table}")
-        return times, table
+        markup = None if icons else self.floor("view")
+        return times, self.floor("plain"), markup
 
     def stop(self):
         self.host.stop()
@@ -113,24 +120,27 @@ def main():
     probes = probe_script()
     server, base = querrin_host.start_fake_server()
     session = None
-    off, on, floor = [], [], []
+    off, on, floor, markup = [], [], [], []
     try:
         session = PaintSession(base)
         for _ in range(args.runs):
             for icons, medians in ((False, off), (True, on)):
-                times, table = session.samples(probes, icons)
+                times, table, view = session.samples(probes, icons)
                 medians.append(statistics.median(times))
                 floor.append(statistics.median(table))
+                if view:
+                    markup.append(statistics.median(view))
     finally:
         if session:
             session.stop()
         server.terminate()
         server.wait(10)
-    a, b, c = statistics.median(off), statistics.median(on), statistics.median(floor)
+    a, b, c, m = (statistics.median(values) for values in (off, on, floor, markup))
     print(f"\nReal program (WebKitGTK): reply to {ROWS} rows painted, median of {args.runs} alternated"
           f" runs of {PRESSES} key presses:")
     print(f"  plain HTML table (the engine's floor): {c:.2f} ms")
-    print(f"  icons off: {a:.2f} ms ({a / c:.2f}x the floor)")
+    print(f"  the view's markup written without its script: {m:.2f} ms ({m / c:.2f}x the floor)")
+    print(f"  icons off: {a:.2f} ms ({a / c:.2f}x the floor, {a / m:.2f}x the view's markup)")
     print(f"  icons on:  {b:.2f} ms ({b / c:.2f}x the floor, {b / a:.2f}x icons off)")
 
 

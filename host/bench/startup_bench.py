@@ -2,10 +2,12 @@
 
     scripts/with-desktop.sh python3 host/bench/startup_bench.py --build BUILD [--runs 5] [--hidden 60]
 
-BUILD holds querrin_app and engine_floor (built with the same static folder). Each round starts, one
+BUILD holds querrin_app and engine_floor (built with the same static folder). Each round runs, one
 after the other, the engine's floor showing a one-line page, the floor showing the built front end,
-and querrin_app, then hides all three (their windows closed to the tray) and waits. Printed as
-medians over the rounds, with each program's ratio to the one-line floor:
+and querrin_app: each is started, hidden (its window closed to the tray), left hidden for a while and
+ended before the next one starts. Alone on the desktop, no program's PSS is lowered by library pages
+that another one maps as well. Printed as medians over the rounds, with each program's ratio to the
+one-line floor:
   - start to the page's first server call (the bench's own server notes the first request);
   - start to the first contentful paint (the sign-in page), from the page's paint timing: the
     floor reports its own; the program's comes from an extra start under WebDriver each round;
@@ -89,6 +91,15 @@ def tree(pid):
         except OSError:
             pass
     return found
+
+
+def alive(pid):
+    """Still running: neither gone nor a zombie waiting to be reaped."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def pss_mib(pid):
@@ -180,11 +191,15 @@ class Started:
             subprocess.run(["wmctrl", "-i", "-c", window], check=False)
 
     def stop(self):
+        """Ends the program and waits for its web processes too, so the next start is alone."""
+        members = tree(self.process.pid)
         self.process.terminate()
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+            self.process.wait()
+        querrin_host.wait_until(lambda: not any(map(alive, members)), 10)
 
 
 def median(values):
@@ -227,24 +242,21 @@ def main():
             KINDS[2]: ([app], "Querrin"),
         }
         for run in range(args.runs):
-            started = {}
-            try:
-                for kind in KINDS:
-                    argv, title = commands[kind]
-                    run_env = dict(env, QUERRIN_TEST_DATA_DIR=app_data) if kind == KINDS[2] else env
-                    started[kind] = Started(argv, run_env, servers[kind])
-                    results[kind]["call"].append(started[kind].first_call_ms())
+            for kind in KINDS:
+                argv, title = commands[kind]
+                run_env = dict(env, QUERRIN_TEST_DATA_DIR=app_data) if kind == KINDS[2] else env
+                one = Started(argv, run_env, servers[kind])
+                try:
+                    results[kind]["call"].append(one.first_call_ms())
                     time.sleep(3)
-                    results[kind]["pss"].append(pss_mib(started[kind].process.pid))
-                    results[kind]["paint"].append(started[kind].paint_ms())
-                    started[kind].hide(title)
-                results[KINDS[2]]["paint"][-1] = app_paint_ms(app, driven_data)
-                time.sleep(args.hidden)
-                for kind in KINDS:
-                    results[kind]["hidden"].append(pss_mib(started[kind].process.pid))
-            finally:
-                for one in started.values():
+                    results[kind]["pss"].append(pss_mib(one.process.pid))
+                    results[kind]["paint"].append(one.paint_ms())
+                    one.hide(title)
+                    time.sleep(args.hidden)
+                    results[kind]["hidden"].append(pss_mib(one.process.pid))
+                finally:
                     one.stop()
+            results[KINDS[2]]["paint"][-1] = app_paint_ms(app, driven_data)
             print(f"round {run + 1} of {args.runs} done", file=sys.stderr)
     finally:
         for server in [*servers.values(), driven_server]:

@@ -17,7 +17,7 @@ import { build } from "vite";
 import { setSyntheticSearch } from "../tests/fake-server/endpoints/search";
 import { DEFAULT_TOKEN, startFakeServer, type FakeServer } from "../tests/fake-server/server";
 import { startStaticServer } from "../tests/e2e/support/static-server";
-import { installProbes, plainTableInPage, type BenchProbes } from "./search-probes";
+import { floorTableInPage, installProbes, type BenchProbes, type FloorTableRequest } from "./search-probes";
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "../tests/support/chromium.mjs";
 
 const webDir = fileURLToPath(new URL("..", import.meta.url));
@@ -112,6 +112,8 @@ interface TypingSamples {
   toRendered: number[];
   /** Reply to painted for the same rows as a plain table in the same page, when asked for. */
   plainTable?: number;
+  /** The same for the rows written as the view's own markup without its script, when asked for. */
+  viewMarkup?: number;
 }
 
 /** Each key press changes the query, so each starts exactly one search on an idle view. */
@@ -120,7 +122,7 @@ async function typingSamples(
   view: TypedView,
   pageSize: number,
   presses: number,
-  options: { icons?: boolean; plainTable?: boolean } = {},
+  options: { icons?: boolean; plainTable?: boolean; viewMarkup?: boolean } = {},
 ) {
   const storage = view.storage(pageSize);
   if (options.icons) storage[view === CONTENT_SEARCH ? "contentLoadIcons" : "loadIcons"] = "true";
@@ -149,7 +151,10 @@ async function typingSamples(
     samples.toPaint.push(painted - received);
   }
   samples.shown = await page.locator(".el-table__body tr.el-table__row").count();
-  if (options.plainTable) samples.plainTable = await plainTablePaint(page, bench.fake.url, pageSize, presses);
+  if (options.viewMarkup)
+    samples.viewMarkup = await floorPaint(page, bench.fake.url, pageSize, presses, "view");
+  if (options.plainTable)
+    samples.plainTable = await floorPaint(page, bench.fake.url, pageSize, presses, "plain");
   await page.close();
   return samples;
 }
@@ -185,11 +190,20 @@ async function contentTypingBench(bench: Bench, runs: number) {
 }
 
 /**
- * The engine's floor for showing a window: the same rows, fetched the same way, written as a plain
- * HTML table into the same page, from the reply read to the frame painted (median of `count`).
+ * A floor for showing a window: the same rows, fetched the same way, written into the same page as
+ * a plain HTML table or as the view's own markup, from the reply read to the frame painted (median
+ * of `count`).
  */
-async function plainTablePaint(page: Page, baseUrl: string, rows: number, count: number): Promise<number> {
-  return median(await page.evaluate(plainTableInPage, { baseUrl, rows, count, token: DEFAULT_TOKEN }));
+async function floorPaint(
+  page: Page,
+  baseUrl: string,
+  rows: number,
+  count: number,
+  markup: FloorTableRequest["markup"],
+): Promise<number> {
+  return median(
+    await page.evaluate(floorTableInPage, { baseUrl, rows, count, token: DEFAULT_TOKEN, markup }),
+  );
 }
 
 function frameStats(frames: number[]) {
@@ -387,17 +401,26 @@ async function printPaint(bench: Bench, runs: number): Promise<void> {
   const off: number[] = [];
   const on: number[] = [];
   const floor: number[] = [];
+  const markup: number[] = [];
   for (let run = 0; run < runs; run++) {
-    const withoutIcons = await typingSamples(bench, FILE_SEARCH, 100, 4, { plainTable: true });
+    // The view's markup is copied from a row drawn with icons off, so only that run writes it.
+    const withoutIcons = await typingSamples(bench, FILE_SEARCH, 100, 4, {
+      plainTable: true,
+      viewMarkup: true,
+    });
     const withIcons = await typingSamples(bench, FILE_SEARCH, 100, 4, { icons: true, plainTable: true });
     off.push(median(withoutIcons.toPaint));
     on.push(median(withIcons.toPaint));
     floor.push(withoutIcons.plainTable!, withIcons.plainTable!);
+    markup.push(withoutIcons.viewMarkup!);
   }
-  const [a, b, c] = [median(off), median(on), median(floor)];
+  const [a, b, c, m] = [median(off), median(on), median(floor), median(markup)];
   console.log(`\nReply to 100 rows painted, median of ${runs} alternated runs of 4 key presses:`);
   console.log(`  plain HTML table (the engine's floor): ${fmt(c)}`);
-  console.log(`  icons off: ${fmt(a)} (${(a / c).toFixed(2)}x the floor)`);
+  console.log(`  the view's markup written without its script: ${fmt(m)} (${(m / c).toFixed(2)}x the floor)`);
+  console.log(
+    `  icons off: ${fmt(a)} (${(a / c).toFixed(2)}x the floor, ${(a / m).toFixed(2)}x the view's markup)`,
+  );
   console.log(`  icons on:  ${fmt(b)} (${(b / c).toFixed(2)}x the floor, ${(b / a).toFixed(2)}x icons off)`);
 }
 

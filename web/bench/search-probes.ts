@@ -92,26 +92,34 @@ export function installProbes(): void {
   requestAnimationFrame(frame);
 }
 
-export interface PlainTableRequest {
+export interface FloorTableRequest {
   baseUrl: string;
   rows: number;
   count: number;
   token: string;
+  /**
+   * "plain": a plain HTML table of five text cells per row, laid over the page (the engine's floor).
+   * "view": the view's own markup (its row, cell and icon elements with their classes and scoped
+   * attributes) in a copy of the view's table laid over it: what the view's look costs the engine
+   * without the script that builds it.
+   */
+  markup: "plain" | "view";
 }
 
 /**
- * Runs in the page: fetches `count` windows of `rows` hits the way the view does and writes each as
- * a plain HTML table, returning reply read to frame painted for each (the engine's floor for a window).
+ * Runs in the page after the view has shown a window: fetches `count` windows of `rows` hits the
+ * way the view does and writes each with `markup`, returning reply read to frame painted for each.
+ * Both floors lie inside the viewport, as the view's own rows do. Self-contained:
+ * chromium sends only this function's own source to the page.
  */
-export async function plainTableInPage({
+export async function floorTableInPage({
   baseUrl,
   rows,
   count,
   token,
-}: PlainTableRequest): Promise<number[]> {
-  const host = document.createElement("div");
-  document.body.append(host);
-  const escape = (text: unknown) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+  markup,
+}: FloorTableRequest): Promise<number[]> {
+  const escape = (text: unknown) => String(text ?? "").replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
   const painted = () =>
     new Promise<number>((resolve) =>
       requestAnimationFrame(() => {
@@ -120,6 +128,63 @@ export async function plainTableInPage({
         channel.port2.postMessage(null);
       }),
     );
+  type Hit = Record<string, unknown>;
+  let host: HTMLElement;
+  let write: (data: Hit[]) => void;
+  if (markup === "view") {
+    const view = document.querySelector<HTMLElement>(".result-table-container")!;
+    const sample = view.querySelector<HTMLTableRowElement>(".el-table__body tr.el-table__row")!;
+    const attributes = (element: Element) =>
+      [...element.attributes]
+        .filter((attribute) => attribute.name !== "style")
+        .map((attribute) => ` ${attribute.name}="${escape(attribute.value.replace("current-row", ""))}"`)
+        .join("");
+    const rowOpen = `<tr${attributes(sample)}>`;
+    const cellOpen = `<td${attributes(sample.cells[0])}><div${attributes(sample.cells[0].firstElementChild!)}>`;
+    const icon = sample.cells[0].querySelector("i.row-icon")!.outerHTML;
+    const box = view.getBoundingClientRect();
+    host = view.cloneNode(true) as HTMLElement;
+    Object.assign(host.style, {
+      position: "fixed",
+      left: `${box.left}px`,
+      top: `${box.top}px`,
+      width: `${box.width}px`,
+      height: `${box.height}px`,
+      zIndex: "10000",
+      background: "#fff",
+    });
+    const body = host.querySelector(".el-table__body tbody")!;
+    const extension = (row: Hit) => (row.folder ? "" : (/\.([^.]+)$/.exec(String(row.name))?.[1] ?? ""));
+    write = (data) => {
+      body.innerHTML = data
+        .map(
+          (row) =>
+            rowOpen +
+            [
+              `${icon} ${escape(row.name)}`,
+              ...[row.server_name, extension(row), row.full_path, row.size, row.modified].map(escape),
+            ]
+              .map((text) => `${cellOpen}${text}</div></td>`)
+              .join("") +
+            "</tr>",
+        )
+        .join("");
+    };
+    view.parentElement!.append(host);
+  } else {
+    host = document.createElement("div");
+    host.style.cssText = "position:fixed;inset:0;z-index:10000;overflow:hidden;background:#fff";
+    write = (data) => {
+      host.innerHTML = `<table>${data
+        .map(
+          (row) =>
+            `<tr><td>${escape(row.name)}</td><td>${escape(row.full_path)}</td><td>${escape(row.size)}</td>` +
+            `<td>${escape(row.modified)}</td><td>${escape(row.server_name)}</td></tr>`,
+        )
+        .join("")}</table>`;
+    };
+    document.body.append(host);
+  }
   const result: number[] = [];
   for (let i = 0; i < count; i++) {
     const reply = await fetch(`${baseUrl}/api/search`, {
@@ -127,15 +192,9 @@ export async function plainTableInPage({
       headers: { "Content-Type": "application/json", Authorization: token },
       body: JSON.stringify({ search_content: i % 2 ? "e" : "es", start: 0, end: rows - 1 }),
     });
-    const data = ((await reply.json()) as { data: Record<string, unknown>[] }).data;
+    const data = ((await reply.json()) as { data: Hit[] }).data;
     const received = performance.now();
-    host.innerHTML = `<table>${data
-      .map(
-        (row) =>
-          `<tr><td>${escape(row.name)}</td><td>${escape(row.full_path)}</td><td>${escape(row.size)}</td>` +
-          `<td>${escape(row.modified)}</td><td>${escape(row.server_name)}</td></tr>`,
-      )
-      .join("")}</table>`;
+    write(data);
     result.push((await painted()) - received);
   }
   host.remove();
