@@ -93,15 +93,6 @@ def tree(pid):
     return found
 
 
-def alive(pid):
-    """Still running: neither gone nor a zombie waiting to be reaped."""
-    try:
-        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
-
-
 def pss_mib(pid):
     total = 0
     for member in tree(pid):
@@ -199,7 +190,7 @@ class Started:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-        querrin_host.wait_until(lambda: not any(map(alive, members)), 10)
+        querrin_host.wait_until(lambda: not any(map(querrin_host.process_alive, members)), 10)
 
 
 def median(values):

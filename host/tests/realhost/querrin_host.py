@@ -51,6 +51,16 @@ def wait_until(predicate, timeout, interval=0.05):
         time.sleep(interval)
 
 
+def process_alive(pid):
+    """Still running: neither gone nor a zombie waiting to be reaped (the desktop's init may leave
+    an orphan's zombie for a while)."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def run(*argv):
     done = subprocess.run(argv, capture_output=True, text=True, check=False)
     return done.stdout.strip() if done.returncode == 0 else ""
@@ -214,12 +224,10 @@ class DrivenHost:
         shutil.rmtree(self.work, ignore_errors=True)
 
     def _program_running(self, pid):
+        """The recorded pid is still this program (not a later process that reused the number)."""
         try:
-            with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
-                if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
-                    return False
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                return cmdline.read().split(b"\0")[0].decode() == APP
+                return process_alive(pid) and cmdline.read().split(b"\0")[0].decode() == APP
         except OSError:
             return False
 
