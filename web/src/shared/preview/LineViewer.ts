@@ -117,7 +117,8 @@ export default defineComponent({
         if (index === undefined) continue;
         const number = Number(index);
         const before = layout.height(number);
-        if (!layout.setHeight(number, child.offsetHeight)) continue;
+        // A block always holds a line: no height means the viewer is not laid out (hidden).
+        if (child.offsetHeight === 0 || !layout.setHeight(number, child.offsetHeight)) continue;
         changed = true;
         if (number < anchor) shift += child.offsetHeight - before;
       }
