@@ -4,17 +4,12 @@
 // reply to the first lines painted, and the time Escape took to close the preview.
 // Options: --runs N (default 5), --hold MS (time the preview stays open, default 2000), --static DIR
 // (a front end built already, instead of a fresh build), --scale F (file sizes times F, for a quick run).
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "@playwright/test";
-import { build } from "vite";
 import { DEFAULT_TOKEN, startFakeServer } from "../tests/fake-server/server";
 import { startStaticServer } from "../tests/e2e/support/static-server";
-import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "../tests/support/chromium.mjs";
+import { buildFrontEnd, launchChromium, median, option, webDir } from "./bench-support";
 
-const webDir = fileURLToPath(new URL("..", import.meta.url));
 const benchFiles = JSON.parse(readFileSync(join(webDir, "bench/preview-files.json"), "utf8")) as {
   folder: string;
   files: { name: string; kind: string; bytes: number }[];
@@ -25,17 +20,6 @@ export interface PreviewSample {
   replyToFirstLines: number | null;
   openToFirstLines: number;
   escape: number;
-}
-
-function option(args: string[], name: string, fallback: number): number {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args[at + 1]) : fallback;
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 }
 
 const rowOf = (name: string, size: number) => ({
@@ -53,23 +37,10 @@ export async function main(args: string[]): Promise<void> {
   const hold = option(args, "--hold", 2000);
   const scale = option(args, "--scale", 1);
   const built = args.includes("--static") ? args[args.indexOf("--static") + 1] : undefined;
-  const outDir = built ?? mkdtempSync(join(tmpdir(), "querrin-preview-bench-"));
-  if (!built) {
-    console.log("Building the front end into", outDir);
-    await build({
-      configFile: join(webDir, "vite.config.ts"),
-      root: webDir,
-      logLevel: "warn",
-      build: { outDir },
-    });
-  }
+  const outDir = built ?? (await buildFrontEnd("querrin-preview-bench-"));
   const fake = await startFakeServer();
   const site = await startStaticServer(outDir);
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM_PATH,
-    headless: true,
-    args: CHROMIUM_FLAGS,
-  });
+  const browser = await launchChromium();
   const post = (path: string, body: unknown) =>
     fetch(`${fake.url}${path}`, { method: "POST", body: JSON.stringify(body) }).then((reply) => reply.json());
   try {
