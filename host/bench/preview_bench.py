@@ -53,18 +53,24 @@ def main():
         host = querrin_host.DrivenHost()
         for run in range(args.runs):
             # A fresh document per run: the first code preview also loads and starts the highlighter.
-            open_signed_in(host, base, f"/search?run={run}", "!!document.querySelector('.search-input input')")
+            # Ready only in the new document: the old one shows a search box too.
+            open_signed_in(host, base, f"/search?run={run}",
+                           f"location.search === '?run={run}' && !!document.querySelector('.search-input input')"
+                           " && !window.__previewBench")
             host.eval(f"(eval({json.dumps(probes)}), 1)")
             type_into(host, ".search-input input", "bench")
             if not querrin_host.wait_until(lambda: host.eval(ROWS) == len(rows), 20):
                 raise AssertionError("the search did not list the files")
             for file in bench["files"]:
-                sample = host.script(
-                    "const done = arguments[arguments.length - 1];"
-                    "window.__previewBench.run(arguments[0], arguments[1]).then(done, (e) => done(String(e)));",
-                    file["name"], args.hold)
+                # Started and then polled: one WebDriver call must not wait out a whole 50 MB preview.
+                host.eval(f"(window.__previewResult = null, window.__previewBench.run({json.dumps(file['name'])},"
+                          f" {args.hold}).then((r) => (window.__previewResult = r),"
+                          " (e) => (window.__previewResult = String(e))), 1)")
+                sample = querrin_host.wait_until(lambda: host.eval("window.__previewResult"), 180, 0.2)
                 if not isinstance(sample, dict):
                     raise AssertionError(f"{file['name']}: {sample}")
+                print(f"  run {run + 1}, {file['name']}: {json.dumps({k: v if v is None else round(v) for k, v in sample.items()})}",
+                      flush=True)
                 samples[file["name"]].append(sample)
     finally:
         if host:
