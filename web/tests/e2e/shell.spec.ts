@@ -140,6 +140,21 @@ test.describe("navigation bar", () => {
     await expect(page.locator(".app-nav-entry.active")).toHaveText("Launcher Panel");
   });
 
+  test("marks the current route's entry from the start, before a slow first version reply", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    fake.script("GET", "/api/ver", { delayMs: 1500, times: 1 });
+    await app.open("/", { signedIn: true, storage: { locale: "en" } });
+    await expect(page).toHaveURL(/\/search$/);
+    await expect(page.locator(".app-nav-entry.active")).toHaveText("Search");
+    // Still before the first version reply: the badge has nothing to show yet.
+    await expect(page.locator(".app-version-badge")).toHaveCount(0);
+    await expect(page.locator(".app-version-badge")).toBeVisible();
+    await expect(page.locator(".app-nav-entry.active")).toHaveText("Search");
+  });
+
   test("suppresses the web view's own context menu", async ({ app, page }) => {
     await app.open("/settings", { signedIn: true });
     await expect(page.locator(".app-nav")).toBeVisible();
