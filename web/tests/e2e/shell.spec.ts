@@ -140,17 +140,23 @@ test.describe("navigation bar", () => {
     await expect(page.locator(".app-nav-entry.active")).toHaveText("Launcher Panel");
   });
 
-  test("marks the current route's entry from the start, before a slow first version reply", async ({
+  test("marks the current route's entry from the start, before the first version reply", async ({
     app,
     page,
     fake,
   }) => {
-    fake.script("GET", "/api/ver", { delayMs: 1500, times: 1 });
+    // The first version reply is held back until the entry has been checked.
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(`${fake.url}/api/ver`, async (route) => {
+      await held;
+      await route.continue();
+    });
     await app.open("/", { signedIn: true, storage: { locale: "en" } });
     await expect(page).toHaveURL(/\/search$/);
     await expect(page.locator(".app-nav-entry.active")).toHaveText("Search");
-    // Still before the first version reply: the badge has nothing to show yet.
-    await expect(page.locator(".app-version-badge")).toHaveCount(0);
+    expect(fake.log.of("GET", "/api/ver")).toHaveLength(0);
+    release();
     await expect(page.locator(".app-version-badge")).toBeVisible();
     await expect(page.locator(".app-nav-entry.active")).toHaveText("Search");
   });
