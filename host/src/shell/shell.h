@@ -30,6 +30,9 @@ struct AppBuilder {
   std::function<Result<Json>(const PageCall&)> page_call_handler;
   // Runs once, after the windows exist and before the loop serves events. An error ends start-up.
   std::function<Result<>()> setup_hook;
+  // Decides each navigation of window "main"'s page by its address (true: it goes on). Pop-up
+  // windows keep their own policy. Unset, every navigation goes on.
+  std::function<bool(const std::string& uri)> page_navigation_policy;
   // Serves a request path of the program's own origin (the page and its assets).
   std::function<AssetResponse(const std::string& path)> asset_handler;
   // The per-run key the bridge script carries; the page-call handler checks it.
@@ -63,7 +66,8 @@ class Shell {
   // is already registered (by this process or another program) is refused with an error text.
   virtual Result<> register_shortcut(const Shortcut& shortcut) = 0;
 
-  // Delivers an event to the page in the window with this label.
+  // Delivers an event to the page in the window with this label, only while that page is the
+  // program's own; any other page is refused with an error.
   virtual Result<> deliver_event(const std::string& window_label, const std::string& event,
                                  const Json& payload) = 0;
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "page_policy/own_page.h"
 #include "shell/gtk/child_process.h"
 #include "shell/gtk/web_context.h"
 
@@ -100,6 +101,9 @@ Result<> GtkShell::deliver_event(const std::string& window_label, const std::str
                                  const Json& payload) {
   auto found = windows_.find(window_label);
   if (found == windows_.end() || !found->second->view()) return fail("window not found");
+  // The events are the client's: a page of any other origin never receives them.
+  const char* shown = webkit_web_view_get_uri(found->second->view());
+  if (!shown || !is_own_page_address(shown)) return fail("the window does not show the client");
   // Both values travel as arguments; the payload as JSON text that the page parses.
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
