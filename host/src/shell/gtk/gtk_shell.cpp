@@ -4,12 +4,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "page_policy/own_page.h"
 #include "shell/gtk/child_process.h"
 #include "shell/gtk/web_context.h"
 
 namespace querrin::gtk {
+
+namespace {
+
+std::string no_x11_display_text() {
+  const char* display = std::getenv("DISPLAY");
+  return std::string("cannot open the X11 display ") +
+         (display && *display ? "\"" + std::string(display) + "\"" : "(DISPLAY is not set)") +
+         ": the program runs on X11, under a Wayland session through XWayland";
+}
+
+}  // namespace
 
 GtkShell::~GtkShell() { close_everything(); }
 
@@ -24,7 +36,10 @@ void GtkShell::close_everything() {
 }
 
 Result<int> GtkShell::run(const AppBuilder& builder) {
-  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+  // The window, its focus handling and the global shortcuts are X11's: under a Wayland session
+  // the program runs through XWayland, whatever GTK would choose by itself.
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) return fail(no_x11_display_text());
   builder_ = builder;
 
   auto context = create_web_context({builder_.app_identifier, builder_.asset_handler});
