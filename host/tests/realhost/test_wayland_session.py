@@ -73,17 +73,19 @@ class WaylandSessionTest(unittest.TestCase):
     def test_under_wayland_the_window_shows_through_xwayland_and_the_program_keeps_running(self):
         weston = Weston()
         self.addCleanup(weston.stop)
-        env = weston.session_env()
-        program = self.start(env)
-        shown = wait_until(lambda: viewable_querrin_window(env) or program.poll() is not None, 30)
-        if program.poll() is not None:
-            self.fail(f"the program ended with {program.returncode}: {program.communicate()[1]}")
-        self.assertTrue(shown, "no window titled Querrin is shown")
-        program.terminate()
-        # The setup hook, which runs after the global shortcuts were set up, has reported the config.
-        out, err = program.communicate(timeout=10)
-        self.assertIn("config.json", out, err)
-        self.assertNotIn("GdkWaylandDisplay", err)
+        for name, extra in [("the session's own choice", {}), ("GDK_BACKEND=wayland", {"GDK_BACKEND": "wayland"})]:
+            with self.subTest(name):
+                env = dict(weston.session_env(), **extra)
+                program = self.start(env)
+                shown = wait_until(lambda: viewable_querrin_window(env) or program.poll() is not None, 30)
+                if program.poll() is not None:
+                    self.fail(f"the program ended with {program.returncode}: {program.communicate()[1]}")
+                self.assertTrue(shown, "no window titled Querrin is shown")
+                program.terminate()
+                # The setup hook, which runs after the global shortcuts were set up, reported the config.
+                out, err = program.communicate(timeout=10)
+                self.assertIn("config.json", out, err)
+                self.assertNotIn("GdkWaylandDisplay", err)
 
     def test_without_an_x11_display_the_program_ends_with_its_message(self):
         bare = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "GDK_BACKEND")}

@@ -37,7 +37,8 @@ void GtkShell::close_everything() {
 
 Result<int> GtkShell::run(const AppBuilder& builder) {
   // The window, its focus handling and the global shortcuts are X11's: under a Wayland session
-  // the program runs through XWayland, whatever GTK would choose by itself.
+  // the program runs through XWayland, whatever GTK would choose by itself or GDK_BACKEND asks.
+  g_unsetenv("GDK_BACKEND");
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return fail(no_x11_display_text());
   builder_ = builder;
