@@ -30,8 +30,8 @@ int run(Shell& shell, const RunHooks& hooks) {
     return {};
   };
   builder.asset_handler = [](const std::string& path) { return serve_asset(path); };
-  builder.page_navigation_policy = [&shell](const std::string& uri) {
-    return decide_page_navigation(shell, uri);
+  builder.page_navigation_policy = [&shell](const PageNavigation& navigation) {
+    return decide_page_navigation(shell, navigation);
   };
 
   ContextOutcome outcome = build_context_on_thread(hooks.make_context, hooks.context_stack);

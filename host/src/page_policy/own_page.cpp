@@ -7,8 +7,17 @@ namespace {
 
 constexpr std::string_view kIndexPage = "index.html";
 constexpr std::string_view kObjectUrlScheme = "blob:";
-// The documents of a frame the page creates (the sandboxed markup preview).
-constexpr std::string_view kFrameDocument = "about:srcdoc";
+
+bool is_own_object_url(std::string_view uri) {
+  // An object URL names the origin that created it: "blob:querrin://localhost/<id>".
+  return uri.starts_with(kObjectUrlScheme) &&
+         is_own_page_address(uri.substr(kObjectUrlScheme.size()));
+}
+
+// A document the page writes itself (a frame's srcdoc or blank document, a data: address).
+bool is_written_by_the_page(std::string_view uri) {
+  return uri.starts_with("about:") || uri.starts_with("data:");
+}
 
 }  // namespace
 
@@ -22,15 +31,15 @@ bool is_own_page_address(std::string_view uri) {
   return next == '/' || next == '?' || next == '#';
 }
 
-bool page_navigation_allowed(std::string_view uri) {
-  if (is_own_page_address(uri) || uri == kFrameDocument) return true;
-  // An object URL names the origin that created it: "blob:querrin://localhost/<id>".
-  return uri.starts_with(kObjectUrlScheme) &&
-         is_own_page_address(uri.substr(kObjectUrlScheme.size()));
+bool page_navigation_allowed(const PageNavigation& navigation) {
+  const std::string_view uri = navigation.uri;
+  if (is_own_page_address(uri) || is_own_object_url(uri)) return true;
+  return !navigation.main_frame_response && is_written_by_the_page(uri);
 }
 
-bool decide_page_navigation(Shell& shell, std::string_view uri) {
-  if (page_navigation_allowed(uri)) return true;
+bool decide_page_navigation(Shell& shell, const PageNavigation& navigation) {
+  if (page_navigation_allowed(navigation)) return true;
+  const std::string_view uri = navigation.uri;
   std::string_view scheme = uri.substr(0, uri.find(':'));
   const bool plain =
       !scheme.empty() && scheme.size() < uri.size() &&

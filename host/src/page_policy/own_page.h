@@ -12,13 +12,15 @@ namespace querrin {
 // Whether the address lies on the program's own origin (kAppOrigin), e.g. "querrin://localhost/x".
 bool is_own_page_address(std::string_view uri);
 
-// Whether window "main"'s page may go to this address: the own origin, object URLs the page made
-// itself (its downloads) and the documents of its frames. Everything else is refused.
-bool page_navigation_allowed(std::string_view uri);
+// Whether the navigation may go on. Requests: the own origin, object URLs the page made itself (its
+// downloads), and documents that the page writes itself (about: and data:), which its frames use.
+// The main frame's response: the own origin and its object URLs only, so a document the page wrote
+// never replaces the client either.
+bool page_navigation_allowed(const PageNavigation& navigation);
 
 // page_navigation_allowed, and a refusal is reported on standard output by the address's scheme
 // alone: the address itself may carry the access token.
-bool decide_page_navigation(Shell& shell, std::string_view uri);
+bool decide_page_navigation(Shell& shell, const PageNavigation& navigation);
 
 // The address a window opens for its start page (WindowSettings::url, relative to the own origin).
 // The start page "index.html" opens at "/", where the front end's router starts.

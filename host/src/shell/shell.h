@@ -20,6 +20,14 @@
 
 namespace querrin {
 
+// A navigation in window "main" as the shell can see it: first its request, in the main frame or
+// in a frame inside the page (the engine does not say which), then, for the main frame only, the
+// response that would replace the page.
+struct PageNavigation {
+  std::string uri;
+  bool main_frame_response = false;
+};
+
 // The program's choices, handed to the shell before the loop starts. Every handler runs on the main
 // thread (the release of a shortcut may be reported from another thread).
 struct AppBuilder {
@@ -30,9 +38,9 @@ struct AppBuilder {
   std::function<Result<Json>(const PageCall&)> page_call_handler;
   // Runs once, after the windows exist and before the loop serves events. An error ends start-up.
   std::function<Result<>()> setup_hook;
-  // Decides each navigation of window "main"'s page by its address (true: it goes on). Pop-up
-  // windows keep their own policy. Unset, every navigation goes on.
-  std::function<bool(const std::string& uri)> page_navigation_policy;
+  // Decides each navigation of window "main"'s page (true: it goes on). Pop-up windows keep their
+  // own policy. Unset, every navigation goes on.
+  std::function<bool(const PageNavigation&)> page_navigation_policy;
   // Serves a request path of the program's own origin (the page and its assets).
   std::function<AssetResponse(const std::string& path)> asset_handler;
   // The per-run key the bridge script carries; the page-call handler checks it.

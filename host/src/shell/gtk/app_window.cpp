@@ -278,17 +278,31 @@ void AppWindow::on_destroy(GtkWidget*, gpointer self) {
   if (window->on_destroyed_) window->on_destroyed_();
 }
 
-// Only navigations are the program's to decide; a new window (window.open, a link's target) goes
-// on to the pop-up handling, and responses keep WebKit's own handling.
+// The engine asks about a navigation's request in any frame, and about its response separately,
+// where it tells the main frame's own document apart. A new window (window.open, a link's target)
+// goes on to the pop-up handling.
 gboolean AppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self) {
   const auto& policy = static_cast<AppWindow*>(self)->builder_.page_navigation_policy;
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !policy) return FALSE;
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  if (uri && policy(uri)) return FALSE;
+  if (!policy) return FALSE;
+  const char* uri = nullptr;
+  bool main_frame_response = false;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(
+        webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+    uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  } else if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(answer)) return FALSE;
+    // The address of the document itself, after any redirect.
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
+    uri = response ? webkit_uri_response_get_uri(response) : nullptr;
+    main_frame_response = true;
+  } else {
+    return FALSE;
+  }
+  if (uri && policy(PageNavigation{uri, main_frame_response})) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
