@@ -1,6 +1,6 @@
 """Window "main" keeps showing the client: a file dragged from another X client and dropped onto the
-window, and a script that sends the page to a server address, both leave the page on its route
-with the text the user typed, and the program reports each refused navigation."""
+window is refused, and a script that sends the page to a server address or to a document of its own
+making is refused and reported; the page stays on its route with the text the user typed."""
 
 import json
 import os
@@ -105,12 +105,14 @@ class WindowKeepsClientTest(unittest.TestCase):
         self.assertFalse(self.host.eval("window.pageSawDrag || false"), "the page saw the file")
         self.assert_page_kept()
 
-    def test_a_script_navigation_to_a_server_address_is_refused(self):
+    def test_a_script_navigation_to_a_server_address_or_a_written_document_is_refused(self):
         away = self.fake.base + "/away-from-the-client"
-        self.host.eval(f"(location.href = {json.dumps(away)}, 1)")
-        self.assertTrue(wait_until(lambda: REFUSED.format("http") in self.host.stdout(), 15),
-                        self.host.stdout())
-        self.assert_page_kept()
+        for scheme, address in [("http", away), ("data", "data:text/html,<p>not the client</p>")]:
+            with self.subTest(scheme):
+                self.host.eval(f"(location.href = {json.dumps(address)}, 1)")
+                self.assertTrue(wait_until(lambda: REFUSED.format(scheme) in self.host.stdout(), 15),
+                                self.host.stdout())
+                self.assert_page_kept()
         self.assertEqual([e for e in self.fake.log() if e["path"] == "/away-from-the-client"], [])
 
 
