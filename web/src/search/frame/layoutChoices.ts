@@ -42,13 +42,15 @@ export interface LayoutChoicesOptions {
   pageSize: Ref<number>;
   fontSize: Ref<number>;
   rowHeight: Ref<number>;
-  save: Record<LayoutTextKey, (value: number) => void>;
+  /** The footer's page-selection switch, stored as the layout values are. */
+  pageSelection: Ref<boolean>;
+  save: Record<LayoutTextKey, (value: number) => void> & { pageSelection: (value: boolean) => void };
   /** Runs after a page size was taken: the view searches its first page again. */
   onPageSize: () => void;
 }
 
 export function useLayoutChoices(options: LayoutChoicesOptions) {
-  const { pageSize, fontSize, rowHeight, save } = options;
+  const { pageSize, fontSize, rowHeight, pageSelection, save } = options;
 
   function handleSizeChange(value: unknown): void {
     pageSize.value = clampLayoutValue(value, PAGE_SIZE_BOUNDS);
@@ -90,5 +92,17 @@ export function useLayoutChoices(options: LayoutChoicesOptions) {
     },
   ];
 
-  return { choices, handleSizeChange, handleFontSizeChange, handleRowHeightChange };
+  return {
+    choices,
+    pageSize,
+    fontSize,
+    rowHeight,
+    pageSelection,
+    storePageSelection: save.pageSelection,
+    handleSizeChange,
+    handleFontSizeChange,
+    handleRowHeightChange,
+  };
 }
+
+export type LayoutChoices = ReturnType<typeof useLayoutChoices>;
