@@ -12,6 +12,7 @@ const en = {
     zh: "Chinese",
     en: "English",
     logout: "Logout",
+    toggleTheme: "Switch Theme",
   },
   login: {
     apiBaseUrl: "API Base URL",

@@ -14,6 +14,7 @@ const zh: MessageSchema = {
     zh: "中文",
     en: "英文",
     logout: "退出登录",
+    toggleTheme: "切换主题",
   },
   login: {
     apiBaseUrl: "API 基础地址",

@@ -156,6 +156,7 @@ for (const view of VIEWS) {
       await open(app, view);
       await expect(page.getByRole("button", { name: "Search History" })).toBeVisible();
       await expect(page.getByRole("button", { name: "Search Presets" })).toBeVisible();
+      await expect(page.getByRole("button", { name: "Switch Theme" })).toBeVisible();
       await expect(page.getByRole("switch", { name: "Page Selection" })).toBeAttached();
       for (const name of ["Page Size", "Font Size", "Row Height"]) {
         await expect(page.getByRole("combobox", { name })).toBeAttached();
