@@ -1,16 +1,19 @@
 // Conventions shared by every call to the Querrin server: addresses, headers, failures, units and
 // result windows. Views call `fetch` themselves through these helpers.
 
-/** One hit, as every search endpoint returns it. */
+/** One hit, as every search endpoint returns it once read through its intake
+ * (`intake/searchResponse.ts`): a text the server left out is "", a number it left out is absent. */
 export interface ResultRow {
+  /** Never empty: the path's last part when the server sent no name. */
   name: string;
+  /** "" when the server sent none: the actions that need a path refuse the row. */
   full_path: string;
   /** "local" for the server the front end talks to, else a remote or mounted server's name. */
   server_name: string;
-  /** Bytes. */
-  size: number;
-  /** FILETIME. */
-  modified: number;
+  /** Bytes; absent when the server does not know it. */
+  size?: number;
+  /** FILETIME; absent when the server could not read the file's time. */
+  modified?: number;
   folder: boolean;
   ext?: string;
   /** Content search only. */
@@ -22,6 +25,18 @@ export interface ResultRow {
 export interface SearchResponse {
   total: number;
   data: ResultRow[];
+}
+
+/** A hit as the server sends it when it knows every field: the record the wire describes, before
+ * the intake reads it. */
+export interface WireResultRow extends ResultRow {
+  size: number;
+  modified: number;
+}
+
+export interface WireSearchResponse {
+  total: number;
+  data: WireResultRow[];
 }
 
 export type HttpMethod = "GET" | "POST" | "DELETE";

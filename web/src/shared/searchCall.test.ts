@@ -71,6 +71,13 @@ describe("postSearchCall against a server that answers", () => {
     );
   });
 
+  it("hands back no more rows than the body's window asks for", async () => {
+    const data = Array.from({ length: 500 }, (_, i) => ({ name: `f${i}`, full_path: `/f${i}` }));
+    vi.stubGlobal("fetch", async () => new Response(JSON.stringify({ total: 500, data }), { status: 200 }));
+    const reply = await postSearchCall(BASE, ENDPOINTS.search, { start: 20, end: 29 }, { failureText: "x" });
+    expect(reply.data.map((row) => row.name)).toEqual(data.slice(0, 10).map((row) => row.name));
+  });
+
   it.each([
     [
       "a reply that is not OK",
@@ -82,6 +89,14 @@ describe("postSearchCall against a server that answers", () => {
       () => Promise.resolve(new Response("<html>", { status: 200 })),
       "Export fetch failed",
     ],
+    ...[null, [], "rows", { data: {} }].map(
+      (body) =>
+        [
+          `the JSON reply ${JSON.stringify(body)}`,
+          () => Promise.resolve(new Response(JSON.stringify(body), { status: 200 })),
+          "Export fetch failed",
+        ] as const,
+    ),
     ["a dropped connection", () => Promise.reject(new TypeError("Failed to fetch")), "Failed to fetch"],
   ])("fails on %s with the message it calls for", async (_label, answer, message) => {
     vi.stubGlobal("fetch", vi.fn(answer));
