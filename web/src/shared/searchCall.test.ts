@@ -4,6 +4,7 @@ import { stalledFetch } from "../../tests/unit/support/stalledFetch";
 import { postSearchCall } from "./searchCall";
 
 const BASE = "http://server:1";
+const jsonReply = (body: unknown) => Promise.resolve(new Response(JSON.stringify(body), { status: 200 }));
 
 function call(signal?: AbortSignal) {
   return postSearchCall(
@@ -89,14 +90,10 @@ describe("postSearchCall against a server that answers", () => {
       () => Promise.resolve(new Response("<html>", { status: 200 })),
       "Export fetch failed",
     ],
-    ...[null, [], "rows", { data: {} }].map(
-      (body) =>
-        [
-          `the JSON reply ${JSON.stringify(body)}`,
-          () => Promise.resolve(new Response(JSON.stringify(body), { status: 200 })),
-          "Export fetch failed",
-        ] as const,
-    ),
+    ["the JSON reply null", () => jsonReply(null), "Export fetch failed"],
+    ["a JSON list", () => jsonReply([]), "Export fetch failed"],
+    ["a JSON text", () => jsonReply("rows"), "Export fetch failed"],
+    ["an object with neither total nor rows", () => jsonReply({ data: {} }), "Export fetch failed"],
     ["a dropped connection", () => Promise.reject(new TypeError("Failed to fetch")), "Failed to fetch"],
   ])("fails on %s with the message it calls for", async (_label, answer, message) => {
     vi.stubGlobal("fetch", vi.fn(answer));

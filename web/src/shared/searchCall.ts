@@ -17,7 +17,7 @@
 
 import {
   ApiError,
-  apiJson,
+  apiRead,
   isTimeoutError,
   timeoutSignal,
   type Endpoint,
@@ -51,12 +51,11 @@ export async function postSearchCall(
 ): Promise<SearchResponse> {
   const bound = timeoutSignal(options.timeoutMs ?? SEARCH_REQUEST_TIMEOUT_MS, options.signal);
   try {
-    const reply = readSearchResponse(
-      await apiJson<unknown>(baseUrl, endpoint, { body, signal: bound.signal }),
-      windowOfBody(body),
-    );
-    if (!reply) throw new ApiError(`${endpoint.path}: reply is not a search reply`);
-    return reply;
+    const window = windowOfBody(body);
+    return await apiRead(baseUrl, endpoint, (reply) => readSearchResponse(reply, window), {
+      body,
+      signal: bound.signal,
+    });
   } catch (error) {
     // Read the signals, not the error: an abort while the body is read surfaces as a reply that is
     // not JSON. The caller's abort fails as the platform's fetch does, with the signal's reason.

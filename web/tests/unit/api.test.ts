@@ -3,6 +3,7 @@ import {
   ApiError,
   ENDPOINTS,
   apiJson,
+  apiRead,
   apiUrl,
   coveringWindows,
   isAbortError,
@@ -95,6 +96,23 @@ describe("failure rule", () => {
     const error = await apiJson("http://h", ENDPOINTS.ver).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(ApiError);
     expect((error as ApiError).status).toBe(expectedStatus);
+  });
+
+  it.each([
+    ['{"ver":"2"}', "2", undefined],
+    ['{"ver":2}', undefined, 200],
+    ["null", undefined, 200],
+    ["<html>", undefined, undefined],
+  ])("reads %s through its intake", async (body, version, failedStatus) => {
+    reply(200, body);
+    const read = (value: unknown) => {
+      const ver = (value as { ver?: unknown } | null)?.ver;
+      return typeof ver === "string" ? ver : null;
+    };
+    const outcome = await apiRead("http://h", ENDPOINTS.ver, read).catch((e: unknown) => e);
+    if (version !== undefined) return expect(outcome).toBe(version);
+    expect(outcome).toBeInstanceOf(ApiError);
+    expect((outcome as ApiError).status).toBe(failedStatus);
   });
 
   it("passes a transport failure through as it is", async () => {
