@@ -2,9 +2,10 @@
 // the settings cards: every view stays whole, shows what it can use, and never writes a stand-in
 // over what the server holds.
 import type { Page } from "@playwright/test";
+import { setLauncherGroups } from "../fake-server/endpoints/launcher-groups";
 import { DEFAULT_ACCOUNTS } from "../fake-server/endpoints/login";
 import { DEFAULT_SERVER_CONFIG } from "../fake-server/endpoints/server-config";
-import type { FakeServer } from "../fake-server/server";
+import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import type { AppDriver } from "./support/app-driver";
 import { expect, test } from "./support/fixtures";
 import { recordToasts, toasts } from "./support/sign-in";
@@ -293,5 +294,46 @@ test.describe("settings", () => {
     await expect(dialog).toBeHidden();
     await page.locator(".app-nav-entry").filter({ hasText: "Quick Launcher" }).click();
     await expect.poll(() => app.path()).toBe("/quick-launcher");
+  });
+});
+
+test.describe("long server texts", () => {
+  const LONG = "x".repeat(10_000);
+  const pageWidth = (page: Page) =>
+    page.evaluate(() => ({ scroll: document.documentElement.scrollWidth, view: window.innerWidth }));
+
+  test("a long version is cut in its badge, whole in its tooltip, and Logout stays in reach", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    fake.state.version = LONG;
+    await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+    const badge = page.locator(".app-version-badge");
+    await expect(badge).toHaveAttribute("title", `Version: ${LONG}`);
+    expect((await badge.boundingBox())!.width).toBeLessThan(300);
+    const { scroll, view } = await pageWidth(page);
+    expect(scroll).toBeLessThanOrEqual(view);
+    await page.locator(".app-sign-out").click();
+    await expect.poll(() => app.path()).toBe("/login");
+  });
+
+  test("a long group name is cut in its header and in the group list, whole in its tooltip", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    setLauncherGroups(fake.state, DEFAULT_TOKEN, [{ name: LONG, items: ["C:\\Tools\\app.exe"] }]);
+    await app.open("/launcher-panel", { signedIn: true, storage: { locale: "en" } });
+    const title = page.locator(".section-title");
+    await expect(title).toHaveAttribute("title", LONG);
+    expect((await pageWidth(page)).scroll).toBeLessThanOrEqual((await pageWidth(page)).view);
+    await page.locator(".launcher-group-select").click();
+    const option = page.locator(".el-select-dropdown__item").filter({ hasText: LONG });
+    await expect(option).toBeVisible();
+    await expect(option).toHaveAttribute("title", LONG);
+    expect((await option.boundingBox())!.width).toBeLessThan((await pageWidth(page)).view);
+    const { scroll, view } = await pageWidth(page);
+    expect(scroll).toBeLessThanOrEqual(view);
   });
 });
