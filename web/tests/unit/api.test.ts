@@ -98,21 +98,25 @@ describe("failure rule", () => {
     expect((error as ApiError).status).toBe(expectedStatus);
   });
 
+  const readVersion = (value: unknown) => {
+    const ver = (value as { ver?: unknown } | null)?.ver;
+    return typeof ver === "string" ? ver : null;
+  };
+
+  it("reads a reply through its intake", async () => {
+    reply(200, '{"ver":"2"}');
+    await expect(apiRead("http://h", ENDPOINTS.ver, readVersion)).resolves.toBe("2");
+  });
+
   it.each([
-    ['{"ver":"2"}', "2", undefined],
-    ['{"ver":2}', undefined, 200],
-    ["null", undefined, 200],
-    ["<html>", undefined, undefined],
-  ])("reads %s through its intake", async (body, version, failedStatus) => {
+    ['{"ver":2}', 200],
+    ["null", 200],
+    ["<html>", undefined],
+  ])("fails a reply %s its intake cannot use, with status %s", async (body, failedStatus) => {
     reply(200, body);
-    const read = (value: unknown) => {
-      const ver = (value as { ver?: unknown } | null)?.ver;
-      return typeof ver === "string" ? ver : null;
-    };
-    const outcome = await apiRead("http://h", ENDPOINTS.ver, read).catch((e: unknown) => e);
-    if (version !== undefined) return expect(outcome).toBe(version);
-    expect(outcome).toBeInstanceOf(ApiError);
-    expect((outcome as ApiError).status).toBe(failedStatus);
+    const error = await apiRead("http://h", ENDPOINTS.ver, readVersion).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect((error as ApiError).status).toBe(failedStatus);
   });
 
   it("passes a transport failure through as it is", async () => {

@@ -1,5 +1,6 @@
 // The server's configuration as the "System Configuration" card edits it: the form, its values before
 // and after a load, and the update body with its fixed key order.
+import { textField } from "@/app/intake/fields";
 
 export interface HotKeyItem {
   name: string;
@@ -111,11 +112,7 @@ export function applyReply(form: ConfigForm, reply: Partial<Record<ConfigField, 
     notLoaded.push(field);
     return absent;
   };
-  form.serverName = read(
-    "server_name",
-    typeof reply.server_name === "string" ? reply.server_name : undefined,
-    "",
-  );
+  form.serverName = read("server_name", textField(reply.server_name), "");
   form.portHttps = read("port_https", wholeNumber(reply.port_https, PORT_RANGE), null);
   form.portHttp = read("port_http", wholeNumber(reply.port_http, PORT_RANGE), null);
   form.driveListText = read("drive_list", driveLines(reply.drive_list), "");
