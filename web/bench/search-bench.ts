@@ -8,32 +8,16 @@
 //   2b. reply to 100 rows painted with icons off and on, against a plain HTML table of the same rows;
 //   3. page heap and DOM nodes after 10,000 window changes of the default 10 rows with icons, sampled along the way (should stay flat).
 // Options: --runs N (default 5), --windows N (default 10000), --only typing|content|paint|scroll|memory.
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium, type Browser, type CDPSession, type Page } from "@playwright/test";
-import { build } from "vite";
+import { rmSync } from "node:fs";
+import { type Browser, type CDPSession, type Page } from "@playwright/test";
 import { setSyntheticSearch } from "../tests/fake-server/endpoints/search";
 import { DEFAULT_TOKEN, startFakeServer, type FakeServer } from "../tests/fake-server/server";
 import { startStaticServer } from "../tests/e2e/support/static-server";
 import { floorTableInPage, installProbes, type BenchProbes, type FloorTableRequest } from "./search-probes";
-import { CHROMIUM_FLAGS, CHROMIUM_PATH } from "../tests/support/chromium.mjs";
+import { buildFrontEnd, launchChromium, median, option } from "./bench-support";
 
-const webDir = fileURLToPath(new URL("..", import.meta.url));
 // Frame times are vsync-aligned multiples of 16.7 ms; anything longer missed at least one frame.
 const FRAME_BUDGET_MS = 17;
-
-function option(args: string[], name: string, fallback: number): number {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args[at + 1]) : fallback;
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-}
 
 const fmt = (ms: number) => `${ms.toFixed(2)} ms`;
 const probes = (page: Page) => page.evaluate(() => (window as unknown as { __bench: BenchProbes }).__bench);
@@ -339,21 +323,10 @@ export async function main(args: string[]): Promise<void> {
   const windows = option(args, "--windows", 10000);
   const only = args.includes("--only") ? args[args.indexOf("--only") + 1] : undefined;
   const wanted = (part: string) => only === undefined || only === part;
-  const outDir = mkdtempSync(join(tmpdir(), "querrin-search-bench-"));
-  console.log("Building the front end into", outDir);
-  await build({
-    configFile: join(webDir, "vite.config.ts"),
-    root: webDir,
-    logLevel: "warn",
-    build: { outDir },
-  });
+  const outDir = await buildFrontEnd("querrin-search-bench-");
   const fake = await startFakeServer();
   const site = await startStaticServer(outDir);
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM_PATH,
-    headless: true,
-    args: CHROMIUM_FLAGS,
-  });
+  const browser = await launchChromium();
   const bench: Bench = { browser, origin: site.url, fake };
   try {
     if (wanted("typing")) await printTyping(bench, runs);

@@ -6,6 +6,7 @@
 #include "app/run_key.h"
 #include "assets/serve_asset.h"
 #include "bridge/page_call_dispatch.h"
+#include "page_policy/own_page.h"
 #include "relaunch/exit_for_relaunch.h"
 
 namespace querrin {
@@ -29,6 +30,9 @@ int run(Shell& shell, const RunHooks& hooks) {
     return {};
   };
   builder.asset_handler = [](const std::string& path) { return serve_asset(path); };
+  builder.page_navigation_policy = [&shell](const PageNavigation& navigation) {
+    return decide_page_navigation(shell, navigation);
+  };
 
   ContextOutcome outcome = build_context_on_thread(hooks.make_context, hooks.context_stack);
   if (auto* failed = std::get_if<ThreadStartFailure>(&outcome)) {

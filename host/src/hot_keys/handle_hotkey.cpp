@@ -53,7 +53,7 @@ void handle_hotkey_in(App& app, const HotKeyContext& context, const Shortcut& sh
   const std::string key = item_key(*item);
   if (Window* window = app.shell.window(kMainWindowLabel)) {
     if (is_showing(*window) && context.last_hotkey.holds(key)) {
-      window->hide();
+      hide_main_window(app);
       context.last_hotkey.clear();
       return;
     }

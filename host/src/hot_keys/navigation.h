@@ -16,6 +16,7 @@ void bring_to_front(Window& window);
 // "trigger-text-select". Without the window nothing happens.
 void navigate_to_route(App& app, const std::string& route);
 
+// The repeat press of the same item: hides window "main" if it exists; a failure is ignored.
 void hide_main_window(App& app);
 
 }  // namespace querrin

@@ -20,6 +20,14 @@
 
 namespace querrin {
 
+// A navigation in window "main" as the shell can see it: first its request, in the main frame or
+// in a frame inside the page (the engine does not say which), then, for the main frame only, the
+// response that would replace the page.
+struct PageNavigation {
+  std::string uri;
+  bool main_frame_response = false;
+};
+
 // The program's choices, handed to the shell before the loop starts. Every handler runs on the main
 // thread (the release of a shortcut may be reported from another thread).
 struct AppBuilder {
@@ -30,6 +38,9 @@ struct AppBuilder {
   std::function<Result<Json>(const PageCall&)> page_call_handler;
   // Runs once, after the windows exist and before the loop serves events. An error ends start-up.
   std::function<Result<>()> setup_hook;
+  // Decides each navigation of window "main"'s page (true: it goes on). Pop-up windows keep their
+  // own policy. Unset, every navigation goes on.
+  std::function<bool(const PageNavigation&)> page_navigation_policy;
   // Serves a request path of the program's own origin (the page and its assets).
   std::function<AssetResponse(const std::string& path)> asset_handler;
   // The per-run key the bridge script carries; the page-call handler checks it.
@@ -63,7 +74,8 @@ class Shell {
   // is already registered (by this process or another program) is refused with an error text.
   virtual Result<> register_shortcut(const Shortcut& shortcut) = 0;
 
-  // Delivers an event to the page in the window with this label.
+  // Delivers an event to the page in the window with this label, only while that page is the
+  // program's own; any other page is refused with an error.
   virtual Result<> deliver_event(const std::string& window_label, const std::string& event,
                                  const Json& payload) = 0;
 

@@ -8,7 +8,7 @@ namespace querrin {
 
 struct WindowSettings {
   std::string label;
-  std::string url;  // start page, relative to the program's own origin
+  std::string url;  // start page, relative to the program's own origin (start_page_address)
   std::string title;
   int width = 800;  // logical pixels
   int height = 600;

@@ -1,6 +1,8 @@
 """The tray icon as a desktop tray host sees it: a test StatusNotifierWatcher on the session bus
 receives the item, reads its tooltip, icon and dbusmenu menu, and clicks it."""
 
+import re
+import subprocess
 import threading
 import time
 import unittest
@@ -62,6 +64,18 @@ class TestWatcher:
     def stop(self):
         self.context.invoke_full(GLib.PRIORITY_DEFAULT, self.loop.quit)
         self.thread.join(10)
+
+
+def viewable_window_at(x, y):
+    """(width, height) of a mapped top-level window whose top-left corner is at (x, y), or None."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
+                          check=True).stdout
+    for window, width, height in re.findall(rf"^\s+(0x[0-9a-f]+) .* (\d+)x(\d+)\+-?\d+\+-?\d+\s+\+{x}\+{y}$",
+                                            tree, re.M):
+        info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout
+        if "Map State: IsViewable" in info:
+            return int(width), int(height)
+    return None
 
 
 class TrayTest(unittest.TestCase):
@@ -137,6 +151,18 @@ class TrayTest(unittest.TestCase):
                   show_hide, "clicked", GLib.Variant("i", 0), 0)
         self.assertTrue(wait_until(lambda: not self.mapped(), 10))
         self.assertIsNone(self.host.process.poll())
+
+    def test_context_menu_opens_at_the_hosts_point_and_its_exit_ends_the_program(self):
+        # For tray hosts that ask the item to show its menu rather than reading the exported one.
+        x, y = 700, 400
+        self.call("/StatusNotifierItem", "org.kde.StatusNotifierItem", "ContextMenu", "(ii)", x, y)
+        size = wait_until(lambda: viewable_window_at(x, y), 10)
+        self.assertTrue(size, "no menu was shown at the point the tray host gave")
+        width, height = size
+        # The lower of its two items, "Exit".
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height * 3 // 4),
+                        "click", "1"], check=True)
+        self.assertEqual(self.host.process.wait(timeout=15), 0)
 
     def test_exit_item_ends_the_program_with_code_zero_and_the_item_leaves_the_bus(self):
         menu = self.item_property("Menu")

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "shell/shortcut_refusal.h"
+
 namespace querrin::testing {
 
 FakeWindow::FakeWindow(FakeShell& shell, WindowSettings settings)
@@ -166,7 +168,16 @@ Result<> FakeShell::register_shortcut(const Shortcut& shortcut) {
   const auto held = [&](const std::vector<Shortcut>& list) {
     return std::find(list.begin(), list.end(), shortcut) != list.end();
   };
-  if (held(registered) || held(taken_by_others)) return fail("HotKey already registered");
+  // The order of the real facility: its own shortcuts, the layout, then the other programs' grabs.
+  const auto refuse = [&](ShortcutRefusal why) {
+    return fail(shortcut_refusal_text(why, shortcut));
+  };
+  if (held(registered)) return refuse(ShortcutRefusal::AlreadyRegistered);
+  if (std::find(missing_from_layout.begin(), missing_from_layout.end(), shortcut.key) !=
+      missing_from_layout.end()) {
+    return refuse(ShortcutRefusal::KeyNotOnLayout);
+  }
+  if (held(taken_by_others)) return refuse(ShortcutRefusal::AlreadyRegistered);
   registered.push_back(shortcut);
   return {};
 }

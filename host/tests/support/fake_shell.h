@@ -105,6 +105,7 @@ class FakeShell : public Shell {
   std::optional<std::string> fail_deliver;      // deliver_event fails with this text
   bool exit_deliverable = true;                 // what request_exit answers
   std::vector<Shortcut> taken_by_others;        // shortcuts another program holds
+  std::vector<Key> missing_from_layout;         // keys the keyboard layout does not have
   Result<ForegroundProcess> foreground = fail("no active window");
   std::deque<Result<ProcessOutput>> process_results;  // answers of run_process, in order
   // Runs inside run() after the setup hook, as if the loop were serving events.

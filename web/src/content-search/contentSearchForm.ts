@@ -8,6 +8,8 @@ import {
   ROW_HEIGHT_BOUNDS,
 } from "@/search/layoutPrefs";
 import type { SearchRequest } from "@/search";
+import { readWholeNumber, type NumberBoxRule } from "@/search/frame/numberBox";
+import { readableCondition } from "./fileCondition";
 
 export type ContentMode = "regex" | "regular" | "prefix" | "fuzzy" | "wildcard";
 export type ContentSortBy = "none" | "file" | "score";
@@ -77,12 +79,15 @@ export const SORT_BY_CHOICES = [
 
 type PrefReader = Pick<Storage, "getItem">;
 
-function readInteger(storage: PrefReader, key: string, fallback: number): number {
-  const text = storage.getItem(key);
-  if (text === null || text === "") return fallback;
-  const n = Number.parseInt(text, 10);
-  return Number.isNaN(n) ? fallback : n;
-}
+/** The number boxes' rules: what they take is what may be read back. */
+export const CONTENT_NUMBER_RULES = {
+  fuzzyDistance: { min: 1, max: 10, whole: true },
+  scoreTopK: { min: 1, whole: true },
+  snippetRadius: { min: 1, whole: true },
+} satisfies Record<string, NumberBoxRule>;
+
+const readInteger = (storage: PrefReader, key: string, rule: NumberBoxRule, fallback: number) =>
+  readWholeNumber(storage.getItem(key), rule, fallback);
 
 const ALL_MODES = new Set<string>([...INDEXED_MODES, ...LINEAR_MODES]);
 const SORTS = new Set<string>(["none", "file", "score"]);
@@ -97,12 +102,22 @@ export function loadContentSearchForm(storage: PrefReader = localStorage): Conte
     search_content: "",
     linear,
     mode: modeForLinear(linear, mode),
-    fuzzy_distance: readInteger(storage, CONTENT_PREF_KEYS.fuzzyDistance, 2),
-    score_top_k: readInteger(storage, CONTENT_PREF_KEYS.scoreTopK, 100),
+    fuzzy_distance: readInteger(
+      storage,
+      CONTENT_PREF_KEYS.fuzzyDistance,
+      CONTENT_NUMBER_RULES.fuzzyDistance,
+      2,
+    ),
+    score_top_k: readInteger(storage, CONTENT_PREF_KEYS.scoreTopK, CONTENT_NUMBER_RULES.scoreTopK, 100),
     sort_by: SORTS.has(storedSort) ? (storedSort as ContentSortBy) : "score",
     sort_asc: storage.getItem(CONTENT_PREF_KEYS.sortAsc) === "true",
     snippet: storage.getItem(CONTENT_PREF_KEYS.snippet) === "true",
-    snippet_radius: readInteger(storage, CONTENT_PREF_KEYS.snippetRadius, 100),
+    snippet_radius: readInteger(
+      storage,
+      CONTENT_PREF_KEYS.snippetRadius,
+      CONTENT_NUMBER_RULES.snippetRadius,
+      100,
+    ),
     file_search_condition: null,
     load_icons: storage.getItem(CONTENT_PREF_KEYS.loadIcons) !== "false",
   };
@@ -117,8 +132,8 @@ export function readStoredCondition(storage: PrefReader = localStorage): SearchR
   const text = storage.getItem(CONTENT_PREF_KEYS.fileSearchCondition);
   if (!text) return null;
   try {
-    const value: unknown = JSON.parse(text);
-    if (value && typeof value === "object" && !Array.isArray(value)) return value as SearchRequest;
+    const condition = readableCondition(JSON.parse(text));
+    if (condition) return condition;
     throw new Error("not an object");
   } catch (error) {
     console.error("Failed to parse saved file search condition:", error);

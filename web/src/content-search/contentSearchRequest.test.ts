@@ -139,6 +139,7 @@ describe("stored preferences", () => {
       storageOf({
         [CONTENT_PREF_KEYS.fuzzyDistance]: "",
         [CONTENT_PREF_KEYS.scoreTopK]: "abc",
+        [CONTENT_PREF_KEYS.snippetRadius]: "null",
         [CONTENT_PREF_KEYS.sortBy]: "",
         [CONTENT_PREF_KEYS.loadIcons]: "no",
       }),
@@ -170,6 +171,35 @@ describe("stored preferences", () => {
     expect(readStoredCondition(storageOf({ [CONTENT_PREF_KEYS.fileSearchCondition]: "{oops" }))).toBeNull();
     expect(log.mock.calls[0][0]).toBe("Failed to parse saved file search condition:");
     log.mockRestore();
+  });
+});
+
+describe("damaged dates and numbers", () => {
+  const dated = { ...condition, modified_left: "yesterday", modified_right: 133_000_000_000_000_000 };
+  it.each([
+    [
+      "the stored condition",
+      () =>
+        readStoredCondition(storageOf({ [CONTENT_PREF_KEYS.fileSearchCondition]: JSON.stringify(dated) })),
+    ],
+    [
+      "a preset's condition",
+      () => {
+        const target = freshContentSearchForm();
+        applyContentPreset(target, { file_search_condition: dated });
+        return target.file_search_condition;
+      },
+    ],
+  ])("%s drops a date bound that is no FILETIME and keeps the rest", (_label, read) => {
+    const held = read()!;
+    expect(held).not.toHaveProperty("modified_left");
+    expect(held).toMatchObject({ sort_by: "size", modified_right: 133_000_000_000_000_000 });
+  });
+
+  it("a preset's null or text numbers leave the form's own", () => {
+    const target = freshContentSearchForm();
+    applyContentPreset(target, { score_top_k: null, fuzzy_distance: "3", snippet_radius: 0 });
+    expect(target).toMatchObject({ score_top_k: 100, fuzzy_distance: 2, snippet_radius: 100 });
   });
 });
 

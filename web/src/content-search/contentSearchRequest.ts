@@ -4,7 +4,9 @@
 import { ENDPOINTS, type SearchResponse } from "@/app/api";
 import { transformQueryText, type SearchRequest } from "@/search";
 import { postSearchCall } from "@/shared/searchCall";
-import { modeForLinear, type ContentSearchForm } from "./contentSearchForm";
+import { acceptNumber, type NumberBoxRule } from "@/search/frame/numberBox";
+import { CONTENT_NUMBER_RULES, modeForLinear, type ContentSearchForm } from "./contentSearchForm";
+import { readableCondition } from "./fileCondition";
 
 export interface ContentSearchRequest {
   linear: boolean;
@@ -98,12 +100,23 @@ const HISTORY_FIELDS = [
 ] as const;
 const PRESET_FIELDS = [...HISTORY_FIELDS, "score_top_k"] as const;
 
+const NUMBER_FIELD_RULES: Record<string, NumberBoxRule | undefined> = {
+  fuzzy_distance: CONTENT_NUMBER_RULES.fuzzyDistance,
+  score_top_k: CONTENT_NUMBER_RULES.scoreTopK,
+  snippet_radius: CONTENT_NUMBER_RULES.snippetRadius,
+};
+
 type Settable = Record<(typeof PRESET_FIELDS)[number], unknown>;
 
 function copyFields(form: ContentSearchForm, params: Record<string, unknown>, fields: readonly string[]) {
   const target = form as unknown as Settable;
   for (const field of fields) {
-    if (field in params && params[field] !== undefined) target[field as keyof Settable] = params[field];
+    const value = params[field];
+    if (!(field in params) || value === undefined) continue;
+    const rule = NUMBER_FIELD_RULES[field];
+    // A number field takes only what its box would: a damaged entry's null or text keeps the form's.
+    if (rule && acceptNumber(typeof value === "number" ? value : null, rule) == null) continue;
+    target[field as keyof Settable] = value;
   }
   form.mode = modeForLinear(form.linear, form.mode);
 }
@@ -124,7 +137,6 @@ export function applyContentPreset(form: ContentSearchForm, params: Record<strin
     form.search_content = params.search_content;
   }
   copyFields(form, params, PRESET_FIELDS);
-  const condition = params.file_search_condition;
-  form.file_search_condition =
-    condition && typeof condition === "object" ? clone(condition as SearchRequest) : null;
+  const condition = readableCondition(params.file_search_condition);
+  form.file_search_condition = condition ? clone(condition) : null;
 }

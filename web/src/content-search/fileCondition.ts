@@ -16,6 +16,23 @@ const BYTES_PER_MB = 1024 * 1024;
 
 export const FILE_SORT_COLUMNS = new Set(["name", "full_path", "size", "modified"]);
 
+const isFileTime = (value: unknown) =>
+  (typeof value === "number" && Number.isInteger(value) && value >= 0) ||
+  (typeof value === "string" && /^\d+$/.test(value));
+
+/**
+ * A stored or imported condition as one the view can hold: an object, whose date bounds are
+ * dropped unless they are FILETIME integers (a text such as "yesterday" is no date). Null otherwise.
+ */
+export function readableCondition(value: unknown): SearchRequest | null {
+  if (!value || typeof value !== "object" || Array.isArray(value)) return null;
+  const condition = { ...(value as SearchRequest) };
+  for (const bound of ["modified_left", "modified_right"] as const) {
+    if (bound in condition && !isFileTime(condition[bound])) delete condition[bound];
+  }
+  return condition;
+}
+
 /** The condition a first header sort on a file column creates. */
 export function defaultCondition(column: string, ascending: boolean): SearchRequest {
   return {

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { useLauncherGroups, type Notifier } from "./useLauncherGroups";
 import type { WireGroup } from "./launcherModel";
 
@@ -12,9 +12,13 @@ function slowServer() {
     posts,
     stored: () => stored,
     maxInFlight: () => maxInFlight,
-    postList: (_baseUrl: string, body: { groups: WireGroup[] }) =>
+    postList: (_baseUrl: string, body: { groups: WireGroup[] }, signal?: AbortSignal) =>
       new Promise<void>((resolve, reject) => {
         maxInFlight = Math.max(maxInFlight, ++inFlight);
+        signal?.addEventListener("abort", () => {
+          inFlight--;
+          reject(signal.reason);
+        });
         posts.push({
           body: structuredClone(body),
           finish(ok) {
@@ -41,13 +45,18 @@ function messages(): Notifier & { log: string[] } {
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-function panel(server: ReturnType<typeof slowServer>, notify = messages()) {
+function panel(
+  server: ReturnType<typeof slowServer>,
+  notify = messages(),
+  fetchList: () => Promise<unknown> = async () => ({ groups: [{ name: "G", items: [] }] }),
+) {
   const launcher = useLauncherGroups({
     baseUrl: () => "http://server",
     text: (key) => key,
     notify,
-    fetchList: async () => ({ groups: [{ name: "G", items: [] }] }),
+    fetchList,
     postList: server.postList,
+    saveTimeoutMs: 1000,
   });
   return { ...launcher, notify };
 }
@@ -146,12 +155,19 @@ describe("loading the working copy", () => {
       fetchList: () => new Promise((resolve) => (answer = resolve)),
       postList: server.postList,
     });
+    const first = launcher.loadLauncherGroups();
+    await flush();
+    answer({ groups: [{ name: "first", items: [] }] });
+    await first;
     const loading = launcher.loadLauncherGroups();
+    await flush();
     launcher.groups.value.push({ id: "new", name: "typed meanwhile", items: [] });
-    void launcher.saveLauncherGroups();
+    const saving = launcher.saveLauncherGroups();
     answer({ groups: [{ name: "older", items: [] }] });
     expect(await loading).toBe(true);
-    expect(launcher.groups.value.map((g) => g.name)).toEqual(["typed meanwhile"]);
+    expect(launcher.groups.value.map((g) => g.name)).toEqual(["first", "typed meanwhile"]);
+    server.posts[0].finish(true);
+    await saving;
   });
 
   it("sends nothing and says nothing without a base URL", async () => {
@@ -189,5 +205,82 @@ describe("loading the working copy", () => {
     const items = launcher.groups.value[0].items;
     expect(items.map((i) => i.id)).toEqual(ids);
     expect(items.map((i) => i.icon)).toEqual(["data:image/png;base64,a2", "data:image/png;base64,b1"]);
+  });
+});
+
+describe("saves that never lose an edit", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it("refuses to save a list that no load has shown, until a load succeeds", async () => {
+    const server = slowServer();
+    let reply: () => Promise<unknown> = () => Promise.reject(new TypeError("Failed to fetch"));
+    const p = panel(server, messages(), () => reply());
+    expect(await p.loadLauncherGroups()).toBe(false);
+    expect([p.loaded.value, p.loadFailed.value]).toEqual([false, true]);
+    p.groups.value.push({ id: "typed", name: "typed before any load", items: [] });
+    expect(await p.saveLauncherGroups()).toBe(false);
+    expect(server.posts).toHaveLength(0);
+
+    reply = async () => ({ groups: [{ name: "server's", items: ["C:\\a"] }] });
+    expect(await p.loadLauncherGroups()).toBe(true);
+    expect([p.loaded.value, p.loadFailed.value]).toEqual([true, false]);
+    expect(p.groups.value.map((g) => g.name)).toEqual(["server's"]);
+    const saving = p.saveLauncherGroups();
+    await flush();
+    expect(server.posts.map((post) => post.body.groups)).toEqual([[{ name: "server's", items: ["C:\\a"] }]]);
+    server.posts[0].finish(true);
+    expect(await saving).toBe(true);
+  });
+
+  it("fails a save left without a reply at the bound; the waiting save carries the latest list", async () => {
+    vi.useFakeTimers();
+    const server = slowServer();
+    const p = panel(server);
+    await p.loadLauncherGroups();
+    const stalled = rename(p, "one");
+    const later = [rename(p, "two"), rename(p, "three")];
+    await vi.advanceTimersByTimeAsync(999);
+    expect(server.posts).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(await stalled).toBe(false);
+    expect(p.notify.log).toEqual(["error:syncFailed"]);
+    expect(server.posts.map((post) => post.body.groups[0].name)).toEqual(["one", "three"]);
+    server.posts[1].finish(true);
+    expect(await Promise.all(later)).toEqual([true, true]);
+    expect(server.stored()).toEqual([{ name: "three", items: [] }]);
+  });
+
+  it("reads the list back only after every save, also another view's, has settled", async () => {
+    const server = slowServer();
+    const leftView = panel(server);
+    await leftView.loadLauncherGroups();
+    const pending = rename(leftView, "sent by the view that was left");
+    let reads = 0;
+    const nextView = panel(server, messages(), async () => {
+      reads++;
+      return { groups: server.stored() };
+    });
+    const loading = nextView.loadLauncherGroups();
+    await flush();
+    expect(reads).toBe(0);
+    server.posts[0].finish(true);
+    await pending;
+    expect(await loading).toBe(true);
+    expect(reads).toBe(1);
+    expect(nextView.groups.value.map((g) => g.name)).toEqual(["sent by the view that was left"]);
+  });
+
+  it("keeps edits whose save failed when a reload brings the older list", async () => {
+    const server = slowServer();
+    const p = panel(server);
+    await p.loadLauncherGroups();
+    const failing = rename(p, "not yet on the server");
+    await flush();
+    server.posts[0].finish(false);
+    await failing;
+    expect(await p.loadLauncherGroups()).toBe(true);
+    expect(p.groups.value.map((g) => g.name)).toEqual(["not yet on the server"]);
   });
 });

@@ -3,7 +3,7 @@
 
 import { computed, ref } from "vue";
 import { sanitizeAgreement } from "./agreementHtml";
-import { fetchAgreement as fetchAgreementHtml } from "./signInRequests";
+import { fetchAgreement as fetchAgreementHtml, SIGN_IN_CALL_TIMEOUT_MS, withinTime } from "./signInRequests";
 
 export const AGREEMENT_KEY_PREFIX = "agreement_accepted_";
 
@@ -21,7 +21,10 @@ export interface AgreementDeps {
 
 export function useAgreement(deps: AgreementDeps) {
   const storage = deps.storage ?? localStorage;
-  const fetchAgreement = deps.fetchAgreement ?? ((url: string) => fetchAgreementHtml(url));
+  // Bounded: a sign-in waits for this call, and a server that never answers must not hold it.
+  const fetchAgreement =
+    deps.fetchAgreement ??
+    ((url: string) => withinTime(SIGN_IN_CALL_TIMEOUT_MS, (fetchImpl) => fetchAgreementHtml(url, fetchImpl)));
   const showAgreement = ref(false);
   const agreementContent = ref("");
   const loads = ref(0);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { applyHistoryParams, applyPresetParams, currentPresetParams } from "./presetParams";
 import { freshSearchForm, type SearchForm } from "./searchForm";
+import { formToSearchRequest } from "./searchRequest";
 
 function form(changes: Partial<SearchForm> = {}): SearchForm {
   return { ...freshSearchForm(), ...changes };
@@ -76,5 +77,23 @@ describe("history entries", () => {
     expect(target.content_plugin).not.toBe(plugins);
     expect(target).not.toHaveProperty("route");
     expect(target).toMatchObject({ extCategory: "image", size_left: 3 });
+  });
+});
+
+describe("date texts that name no date", () => {
+  it.each([
+    ["a preset", (f: SearchForm) => applyPresetParams(f, { modified_left: "yesterday", modified_right: "" })],
+    ["a history entry", (f: SearchForm) => applyHistoryParams(f, "x", { modified_left: "yesterday" })],
+  ])("read as none from %s, and the request still builds", (_label, apply) => {
+    const target = form({ modified_left: new Date() });
+    apply(target);
+    expect(target.modified_left).toBeNull();
+    expect(() => formToSearchRequest(target, 0, 9, { advancedExpression: false })).not.toThrow();
+  });
+
+  it("keeps a date text that is one", () => {
+    const target = form();
+    applyPresetParams(target, { modified_left: "2024-03-05T09:07:00.000Z" });
+    expect(target.modified_left?.toISOString()).toBe("2024-03-05T09:07:00.000Z");
   });
 });

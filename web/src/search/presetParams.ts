@@ -6,7 +6,14 @@ import { freshSearchForm, type SearchForm } from "./searchForm";
 const FORM_FIELDS = new Set(Object.keys(freshSearchForm()));
 
 const isoOrNull = (date: Date | null | undefined) => (date ? new Date(date).toISOString() : null);
-const dateOrNull = (text: unknown) => (typeof text === "string" && text ? new Date(text) : null);
+/** A date from its text; a text that names no date ("yesterday") is none, never an invalid date. */
+export function dateOrNull(text: unknown): Date | null {
+  if (typeof text !== "string" || text === "") return null;
+  const date = new Date(text);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+const DATE_FIELDS = new Set(["modified_left", "modified_right"]);
 
 /** Everything a preset restores; icon loading is a display choice and stays out. */
 export function currentPresetParams(form: SearchForm): Record<string, unknown> {
@@ -66,6 +73,8 @@ export function applyHistoryParams(form: SearchForm, text: string, params: Recor
   form.search_content = text;
   const target = form as unknown as Record<string, unknown>;
   for (const [key, value] of Object.entries(params)) {
-    if (FORM_FIELDS.has(key)) target[key] = Array.isArray(value) ? [...value] : value;
+    if (!FORM_FIELDS.has(key)) continue;
+    if (DATE_FIELDS.has(key)) target[key] = value instanceof Date ? value : dateOrNull(value);
+    else target[key] = Array.isArray(value) ? [...value] : value;
   }
 }

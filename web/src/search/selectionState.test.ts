@@ -100,12 +100,12 @@ describe("useResultSelection", () => {
     },
   );
 
-  it("leaves the fetch to the position bar when it is shown", () => {
+  it("fetches the next window itself when the bar is shown, and the bar follows", () => {
     const v = view({ bar: true });
     v.select(9);
     v.selection.moveSelection("down");
+    expect(v.fetched).toEqual([{ start: 1, end: 10 }]);
     expect(v.barMoves).toEqual([1]);
-    expect(v.fetched).toEqual([]);
     expect(v.state.flags.ignoreNextScrollbarEvent).toBe(false);
   });
 

@@ -40,7 +40,7 @@ export interface ResultSelectionOptions<Row> {
   flags: WindowFlags;
   /** The position bar is shown (more hits than one window). */
   showPositionBar: Ref<boolean>;
-  /** Scrolls the position bar to a window start; its scroll event then fetches that window. */
+  /** Scrolls the position bar to a window start, as the view's own move. */
   moveBarToStart(start: number): void;
   /** Fetches an explicit window through the view's single-flight runner. */
   triggerSearch(window: HitWindow): void;
@@ -145,8 +145,11 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
         currentStartPosition.value = step.start;
         // The page number follows, but must not snap the window back to the page's first hit.
         setPageExempt(pageFromStart(step.start, pageSize.value));
+        // Fetched here, as the wheel does: beyond the bar's capped height one hit is less than a
+        // pixel, the bar does not move and sends no scroll event to fetch on. The bar follows
+        // as the view's own move, whose echo asks for nothing more.
+        options.triggerSearch(windowAt(step.start, pageSize.value));
         if (options.showPositionBar.value) options.moveBarToStart(step.start);
-        else options.triggerSearch(windowAt(step.start, pageSize.value));
         return;
       case "wrap": {
         globalSelectedIndex.value = step.globalIndex;

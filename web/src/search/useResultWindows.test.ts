@@ -163,6 +163,37 @@ describe("result windows", () => {
     expect(wheel(-100)).toHaveBeenCalled();
   });
 
+  it.each([
+    [
+      "a header sort",
+      (w: ReturnType<typeof useResultWindows>) => w.handleSortChange({ prop: "name", order: "ascending" }),
+    ],
+    ["a page-size search", (w: ReturnType<typeof useResultWindows>) => w.handleSearch()],
+  ] as const)(
+    "starts the window at the page's first hit again after %s within page 1",
+    async (_l, change) => {
+      const { form, windows, calls, answer } = setup(1000);
+      form.value.search_content = "a";
+      await flush();
+      await answer();
+      const w = windows();
+      const notch = () =>
+        w.handleTableWheel({ deltaY: 100, preventDefault: () => {} } as unknown as WheelEvent);
+      notch();
+      await vi.advanceTimersByTimeAsync(100);
+      expect((await answer()).start).toBe(3);
+      expect(w.currentPage.value).toBe(1);
+      change(w);
+      await flush();
+      expect((await answer()).start).toBe(0);
+      expect(w.currentStartPosition.value).toBe(0);
+      notch();
+      await vi.advanceTimersByTimeAsync(100);
+      expect((await answer()).start).toBe(3);
+      expect(calls).toHaveLength(0);
+    },
+  );
+
   it("ignores the late echo of a bar move that a newer page change has overtaken", async () => {
     const { form, windows, calls, scrolledTo, answer } = setup(25);
     form.value.search_content = "a";

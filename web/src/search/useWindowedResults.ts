@@ -145,15 +145,23 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     if (start !== lastTriggeredStart) triggerSearch(windowAt(start, pageSize.value));
   }
 
+  // Every new search shows the current page's first hit, whatever policy moves the window: a start
+  // the wheel or the bar left within the page would make the next step jump from there.
   function handleSearch(): void {
     globalSelectedIndex.value = -1;
     selectedRowIndex.value = -1;
     const start = pageWindow(currentPage.value, pageSize.value).start;
     lastTriggeredStart = start;
-    if (followPage && start !== currentStartPosition.value) {
+    // A wheel step still waiting belongs to the old result.
+    if (wheelDebounceTimer !== null) clearTimeout(wheelDebounceTimer);
+    wheelDebounceTimer = null;
+    if (start !== currentStartPosition.value) {
       currentStartPosition.value = start;
+      // Snapped, a last page past the last full window leaves the bar where it is, as the page rule does.
+      const barMoves = followPage || start <= maxStartPositionForWheel.value;
       void nextTick(() => {
-        if (showPositionBar.value) moveBarToStart(Math.min(start, maxStartPositionForWheel.value));
+        if (barMoves && showPositionBar.value)
+          moveBarToStart(Math.min(start, maxStartPositionForWheel.value));
       });
     }
     runner.triggerSearch();

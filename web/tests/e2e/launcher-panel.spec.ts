@@ -565,3 +565,105 @@ test.describe("preview", () => {
     await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
   });
 });
+
+async function addItem(page: Page, path: string): Promise<void> {
+  await page.locator(".add-item-button").click();
+  const dialog = page.locator(".launcher-item-dialog");
+  await dialog.locator(".item-path-input input").fill(path);
+  await dialog.locator(".dialog-confirm").click();
+  await expect(dialog).toBeHidden();
+}
+
+const storedPaths = (fake: FakeServer) => stored(fake).flatMap((group) => group.items);
+
+test.describe("saves that keep every edit", () => {
+  test("after a failed load nothing can be saved; a reload shows the server's groups and the item then adds", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS, { status: 500, times: 1 });
+    await expect(page.locator(".launcher-load-failed")).toContainText("Failed to load data from server");
+    for (const button of [".add-item-button", ".edit-mode-button", ".manual-input-button"]) {
+      await expect(page.locator(button)).toBeDisabled();
+      await page.locator(button).dispatchEvent("click");
+    }
+    await expect(page.locator(".launcher-item-dialog")).toHaveCount(0);
+    expect(posted(fake)).toEqual([]);
+
+    await page.locator(".reload-button").click();
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
+    await expect(page.locator(".launcher-load-failed")).toHaveCount(0);
+    await addItem(page, "C:\\Tools\\x.exe");
+    await expect
+      .poll(() => stored(fake))
+      .toEqual([{ ...TOOLS[0], items: [...TOOLS[0].items, "C:\\Tools\\x.exe"] }, TOOLS[1], TOOLS[2]]);
+  });
+
+  test("three adds behind a save that never answers: the failure is said at the bound, and the next save carries all three", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await page.clock.install();
+    fake.script("POST", GROUPS, { mode: "hang", times: 1 });
+    await openPanel(app, page, fake, [{ name: "G", items: [] }]);
+    await ready(page);
+    for (const path of ["C:\\one.exe", "C:\\two.exe", "C:\\three.exe"]) await addItem(page, path);
+    await expect(tiles(page)).toHaveCount(3);
+    expect(posted(fake)).toHaveLength(1);
+    await page.clock.fastForward(30_000);
+    await expect.poll(() => toastTexts(page, "error")).toEqual(["Failed to sync to server"]);
+    await expect.poll(() => storedPaths(fake)).toEqual(["C:\\one.exe", "C:\\two.exe", "C:\\three.exe"]);
+    expect(posted(fake)).toHaveLength(2);
+  });
+
+  test("leaving and coming back during a slow save loses nothing that was added", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, [{ name: "G", items: ["C:\\kept.exe"] }]);
+    await ready(page);
+    fake.script("POST", GROUPS, { delayMs: 1500 });
+    await addItem(page, "C:\\one.exe");
+    await addItem(page, "C:\\two.exe");
+    await page.locator(".app-nav-entry", { hasText: "Search" }).first().click();
+    await expect.poll(() => app.path()).toBe("/search");
+    await page.locator(".app-nav-entry", { hasText: "Launcher Panel" }).click();
+    await ready(page);
+    await expect(tileNames(sections(page).nth(0))).toHaveText(["kept.exe", "one.exe", "two.exe"]);
+    await addItem(page, "C:\\three.exe");
+    await expect
+      .poll(() => storedPaths(fake))
+      .toEqual(["C:\\kept.exe", "C:\\one.exe", "C:\\two.exe", "C:\\three.exe"]);
+  });
+
+  test("an item added during a drag's save survives the reload and the removal after it", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await openPanel(app, page, fake, TOOLS);
+    await ready(page);
+    fake.script("POST", GROUPS, { delayMs: 1500 });
+    await page.locator(".edit-mode-button").click();
+    await dragTile(page, tile(page, "app.exe"), tile(page, "notepad.exe"));
+    await addItem(page, "C:\\added.exe");
+    await expect.poll(() => toastTexts(page, "success")).toContain("Position updated");
+    await expect(tile(page, "added.exe")).toHaveCount(1);
+
+    await tile(page, "plan.docx").locator(".tile-remove").click();
+    await messageBox(page).locator(".el-message-box__btns .el-button--primary").click();
+    await expect.poll(() => toastTexts(page, "success")).toContain("Item removed from launcher");
+    await expect.poll(() => stored(fake)[1].items).toEqual(["C:\\Docs\\"]);
+    expect(stored(fake)[0].items).toEqual([
+      "D:/bin/run.bat",
+      "notepad.exe",
+      "C:\\Tools\\app.exe",
+      "C:\\noicon\\x.exe",
+      "C:\\added.exe",
+    ]);
+    await expect(tile(page, "added.exe")).toHaveCount(1);
+  });
+});

@@ -201,6 +201,42 @@ test.describe("signing in", () => {
     });
   }
 
+  test("is busy while the agreement is awaited, and a second press sends nothing more", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    fake.script("GET", "/api/agreement", { delayMs: 1500, times: 1 });
+    await app.open("/login", { storage: EN });
+    await page.getByPlaceholder("Enter your username").fill(USERNAME);
+    await page.getByPlaceholder("Enter your password").fill(PASSWORD);
+    await page.getByPlaceholder("Enter your password").press("Enter");
+    await expect(page.locator(".login-button")).toHaveClass(/is-loading/);
+    await page.getByPlaceholder("Enter your password").press("Enter");
+    await page.locator(".login-button").dispatchEvent("click");
+    await agreementDialog(page).getByRole("button", { name: "Agree and Continue" }).click();
+    await expect(page).toHaveURL(/\/search$/);
+    expect(fake.log.of("POST", "/api/login")).toHaveLength(1);
+  });
+
+  test('a sign-in that is never answered ends with "Login failed", and Login works again', async ({
+    app,
+    page,
+    fake,
+  }) => {
+    fake.script("POST", "/api/login", { mode: "hang", times: 1 });
+    await app.open("/login", { storage: accepted(fake.url) });
+    // From here on (the probe of the stored server keeps its own clock) time moves when told.
+    await page.clock.install();
+    await signIn(page);
+    await expect(page.locator(".login-button")).toHaveClass(/is-loading/);
+    await page.clock.fastForward(30_000);
+    await expect.poll(async () => (await toasts(page)).map((toast) => toast.text)).toEqual(["Login failed"]);
+    await expect(page.locator(".login-button")).not.toHaveClass(/is-loading/);
+    await page.locator(".login-button").click();
+    await expect(page).toHaveURL(/\/search$/);
+  });
+
   test("shows the failure's own text when the server cannot be reached", async ({ app, page }) => {
     const silent = `http://127.0.0.1:${await closedPort()}`;
     // The silent server starts a scan; an empty range keeps it from probing anything.

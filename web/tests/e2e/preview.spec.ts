@@ -1,10 +1,11 @@
 // The file preview dialog against the fake server's real files: every viewer, hostile markup, code
 // highlighting with theme changes, the player and its keys, superseded loads and downloads.
-import type { Locator, Page } from "@playwright/test";
+import type { Locator, Page, Request } from "@playwright/test";
 import type { WireResultRow as ResultRow } from "../../src/app/api";
 import { Corpus } from "../fake-server/corpus";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import { PREVIEW_FOLDER, addServedFile, servedFileRows } from "../fake-server/endpoints/preview-files";
+import { bigJson, bigLog, bigSource } from "../fake-server/bigFiles";
 import { PREVIEW_PAGE_PATH, chunkOf } from "./harness/preview-site";
 import type { FileInfo } from "../../src/shared/preview";
 import { test as base, expect } from "./support/fixtures";
@@ -48,6 +49,18 @@ function row(page: Page, file: FileInfo): Locator {
 const dialog = (page: Page) => page.locator(".file-preview-dialog");
 const content = (page: Page) => page.locator(".preview-content");
 const loadingMask = (page: Page) => page.locator(".preview-content > .el-loading-mask");
+
+/** Resolves once the page's next download of `file` has finished or failed. */
+function requestEnded(page: Page, file: FileInfo): Promise<"finished" | "failed"> {
+  const address = `/api/download/${encodeURIComponent(file.full_path)}`;
+  return new Promise((settled) => {
+    const ended = (outcome: "finished" | "failed") => (request: Request) => {
+      if (new URL(request.url()).pathname === address) settled(outcome);
+    };
+    page.on("requestfinished", ended("finished"));
+    page.on("requestfailed", ended("failed"));
+  });
+}
 
 /** Whether a canvas holds drawn pixels of more than one colour: a page really rendered. */
 async function canvasHasInk(canvas: Locator): Promise<boolean> {
@@ -409,7 +422,7 @@ test.describe("loading and downloads", () => {
     fake.script("GET", `/api/download/${slow.full_path}`, { delayMs: 1500 });
     await openPage([slow, fast]);
 
-    const slowReply = page.waitForResponse((response) => response.url().includes("slow.txt"));
+    const slowEnded = requestEnded(page, slow);
     await row(page, slow).click();
     await expect(loadingMask(page)).toBeVisible();
     // The open dialog covers the list; a view would change the file the same way, without a click.
@@ -417,10 +430,34 @@ test.describe("loading and downloads", () => {
     const text = content(page).locator("pre.text-content");
     await expect(text).toHaveText("FAST CONTENT");
 
-    await (await slowReply).finished();
+    // The superseded fetch is ended by the dialog; either way its reply must never show.
+    await slowEnded;
     await page.evaluate(() => new Promise((settled) => requestAnimationFrame(() => setTimeout(settled))));
     await expect(text).toHaveText("FAST CONTENT");
     await expect(loadingMask(page)).toBeHidden();
+  });
+
+  test("preview, close, then another file: each opening fetches its file once", async ({
+    page,
+    fake,
+    openPage,
+  }) => {
+    const files = [written("first.txt"), written("second.log"), written("first.txt")];
+    addServedFile(fake.state, files[0].full_path, "FIRST");
+    addServedFile(fake.state, files[1].full_path, "SECOND");
+    await openPage(files.slice(0, 2));
+    const text = content(page).locator("pre.text-content");
+    for (const [index, file] of files.entries()) {
+      await row(page, file).click();
+      await expect(text).toHaveText(index === 1 ? "SECOND" : "FIRST");
+      await page.locator(".toolbar-close").click();
+      await expect(dialog(page)).toBeHidden();
+    }
+    const fetched = fake.log
+      .all()
+      .filter((entry) => entry.method === "GET" && entry.path.startsWith("/api/download/"))
+      .map((entry) => entry.path);
+    expect(fetched).toEqual(files.map((file) => `/api/download/${file.full_path}`));
   });
 
   test("an unsupported file offers the download at its address, and so does a failed one", async ({
@@ -455,6 +492,62 @@ test.describe("loading and downloads", () => {
       `local|${missing.full_path}`,
     ]);
   });
+});
+
+test.describe("big files", () => {
+  const viewer = (page: Page) => content(page).locator(".line-viewer");
+
+  test("a big log shows its first lines, and its last line by scrolling and by the keyboard", async ({
+    page,
+    fake,
+    openPage,
+  }) => {
+    const log = written("service.log");
+    const text = bigLog(16 * 1024 * 1024);
+    const lastLine = text.slice(text.lastIndexOf("\n") + 1);
+    addServedFile(fake.state, log.full_path, text);
+    await openPage([log]);
+    await row(page, log).click();
+
+    const rows = content(page).locator("pre.text-content");
+    await expect(rows).toContainText(/^2026-01-01T00:00:00.000Z \w+ \[worker-\d\] line 0 served/);
+    await expect(rows).toContainText("line 1 served");
+    // Only the rows near the view are in the document; markup in the log stays characters.
+    expect((await rows.textContent())!.length).toBeLessThan(text.length / 50);
+    await expect(rows.locator("b")).toHaveCount(0);
+
+    const last = rows.getByText(lastLine);
+    await viewer(page).evaluate((element) => (element.scrollTop = element.scrollHeight));
+    await expect(last).toBeInViewport();
+
+    await viewer(page).evaluate((element) => (element.scrollTop = 0));
+    await expect(rows.getByText(/line 0 served/)).toBeInViewport();
+    await viewer(page).focus();
+    await page.keyboard.press("Control+End");
+    await expect(last).toBeInViewport();
+    await page.keyboard.press("Control+Home");
+    await expect(rows.getByText(/line 0 served/)).toBeInViewport();
+  });
+
+  // Under the size rule the source is highlighted a slice at a time; past it, it shows as text.
+  const codeCases: [string, string, string, RegExp][] = [
+    ["generated.js", bigSource(1024 * 1024), "/** Handler 0: returns the value <", /\bshiki github-light\b/],
+    ["export.json", bigJson(3 * 1024 * 1024), '"name": "record <0> & \\"quoted\\""', /\bplain-code\b/],
+  ];
+  for (const [name, source, firstLine, form] of codeCases) {
+    test(`a big ${name} shows its text, never as markup`, async ({ page, fake, openPage }) => {
+      const file = written(name);
+      addServedFile(fake.state, file.full_path, source);
+      await openPage([file]);
+      await row(page, file).click();
+      const code = content(page).locator(".code-content pre.line-rows");
+      await expect(code).toContainText(firstLine);
+      await expect(code).toHaveClass(form);
+      const coloured = await code.locator("span[style*='color']").count();
+      expect(coloured > 0).toBe(form.source.includes("shiki"));
+      expect(await code.locator(":scope > .row-block *:not(span)").count()).toBe(0);
+    });
+  }
 });
 
 /** A corpus of exactly these rows, in this order. */
@@ -547,6 +640,52 @@ test.describe("from a result row of the file search", () => {
       await expect(dialog(page)).toBeHidden();
     });
   }
+
+  test("Escape while a big file is being fetched or highlighted closes it and drops its work", async ({
+    page,
+    app,
+    fake,
+  }) => {
+    const big = written("bundle.js");
+    const notes = written("notes.txt");
+    addServedFile(fake.state, big.full_path, bigSource(1024 * 1024, "// LAST LINE OF BUNDLE"));
+    addServedFile(fake.state, notes.full_path, "NOTES ONLY");
+    // The first opening is held back, so that Escape comes while the file is on its way.
+    fake.script("GET", `/api/download/${big.full_path}`, { delayMs: 1000, times: 1 });
+    seedSearch(fake);
+    await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+    await page.locator(".search-input input").fill(".");
+    const code = content(page).locator(".code-content pre.line-rows");
+    const moments: [string, () => Promise<void>][] = [
+      ["fetched", () => expect(loadingMask(page)).toBeVisible()],
+      ["highlighted", () => expect(code.locator("span[style*='color']").first()).toBeVisible()],
+    ];
+
+    for (const [moment, reached] of moments) {
+      const bigEnded = requestEnded(page, big);
+      await previewFromRow(page, "bundle.js");
+      await reached();
+      await page.keyboard.press("Escape");
+      await expect(dialog(page), moment).toBeHidden();
+      // Closing ends the fetch in flight instead of reading a reply nobody will see.
+      expect(await bigEnded, moment).toBe(moment === "fetched" ? "failed" : "finished");
+
+      await previewFromRow(page, "notes.txt");
+      const shown = content(page).locator(".line-rows");
+      await expect(shown).toHaveText("NOTES ONLY");
+      // Later slices of the closed file would draw it as code here.
+      await page.evaluate(
+        () =>
+          new Promise((settled) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(settled))),
+          ),
+      );
+      await expect(shown).toHaveText("NOTES ONLY");
+      await expect(content(page).locator(".code-content")).toHaveCount(0);
+      await page.keyboard.press("Escape");
+      await expect(dialog(page)).toBeHidden();
+    }
+  });
 
   test("the player's keys do not page the results; once it is closed they do", async ({
     page,

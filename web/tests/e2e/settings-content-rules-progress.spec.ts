@@ -6,6 +6,7 @@ import {
   scriptWriteRun,
   RUN_MESSAGES,
   type WriteRunScript,
+  writeRunStarted,
 } from "../fake-server/endpoints/write-rules-progress";
 import { expect, test } from "./support/fixtures";
 import { recordToasts, toasts } from "./support/sign-in";
@@ -123,4 +124,37 @@ test("leaving the view during a run sends no further polls", async ({ app, page,
   // No event marks a poll that never comes: watch for longer than the 1 s interval.
   await page.waitForTimeout(1500);
   expect(fake.log.of("GET", PROGRESS)).toHaveLength(polls);
+});
+
+test("leaving the view during a slow write lets the write itself complete", async ({
+  app,
+  page,
+  fake,
+  bridge,
+}) => {
+  fake.script("POST", "/api/write_rules", { delayMs: 1500, dropAbandoned: true });
+  await startUpdate(page, app, fake, {});
+  await bridge.waitForListening(page, "navigate");
+  await bridge.emit(page, "navigate", "/search");
+  await expect.poll(() => app.path()).toBe("/search");
+  await expect.poll(() => writeRunStarted(fake.state)).toBe(true);
+});
+
+test("a write that never answers ends in the error state at the bound, and the dialog then closes", async ({
+  app,
+  page,
+  fake,
+}) => {
+  await page.clock.install();
+  fake.script("POST", "/api/write_rules", { mode: "hang" });
+  const button = await startUpdate(page, app, fake, {});
+  await expect(part(page, "close")).toHaveCount(0);
+  await page.clock.fastForward(30_000);
+  const failure = "No reply from the server within 30 s";
+  await expect(part(page, "message")).toHaveText(failure);
+  await expect(part(page, "bar")).toHaveAttribute("data-state", "exception");
+  await expect.poll(() => toastTexts(page)).toContain(`error: Error: ${failure}`);
+  await part(page, "close").click();
+  await expect(dialog(page)).toBeHidden();
+  await expect(button).toBeEnabled();
 });

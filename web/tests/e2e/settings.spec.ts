@@ -362,6 +362,29 @@ test.describe("server configuration", () => {
     expect(storedConfig(fake.state).hot_keys).toEqual(DEFAULT_SERVER_CONFIG.hot_keys);
   });
 
+  test("the number fields refuse fractions and send whole numbers", async ({ app, page, fake }) => {
+    await openSettings(page, app);
+    const config = card(page, "system-config");
+    for (const [field, typed, kept] of [
+      ["port-https", "8443.5", DEFAULT_SERVER_CONFIG.port_https],
+      ["port-http", "80.25", DEFAULT_SERVER_CONFIG.port_http],
+      ["max-batch", "1500.5", DEFAULT_SERVER_CONFIG.max_batch],
+    ] as const) {
+      await config.locator(`input[name="${field}"]`).fill(typed);
+      await config.locator(`input[name="${field}"]`).blur();
+      await expect(config.locator(`input[name="${field}"]`)).toHaveValue(String(kept));
+    }
+    await config.locator('input[name="current-password"]').fill(PASSWORD);
+    await config.getByRole("button", { name: "Update Configuration" }).click();
+    await waitForToast(page, "Configuration updated successfully");
+    const body = JSON.parse(fake.log.of("POST", "/api/update_config")[0].rawBody);
+    expect([body.port_https, body.port_http, body.max_batch]).toEqual([
+      DEFAULT_SERVER_CONFIG.port_https,
+      DEFAULT_SERVER_CONFIG.port_http,
+      DEFAULT_SERVER_CONFIG.max_batch,
+    ]);
+  });
+
   test("the recorder: bare modifiers wait, Escape keeps the value, Shift+A is shift+a, clear empties, blur ends", async ({
     app,
     page,

@@ -140,6 +140,27 @@ test.describe("navigation bar", () => {
     await expect(page.locator(".app-nav-entry.active")).toHaveText("Launcher Panel");
   });
 
+  test("marks the current route's entry from the start, before the first version reply", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    // The first version reply is held back until the entry has been checked.
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await page.route(`${fake.url}/api/ver`, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await app.open("/", { signedIn: true, storage: { locale: "en" } });
+    await expect(page).toHaveURL(/\/search$/);
+    await expect(page.locator(".app-nav-entry.active")).toHaveText("Search");
+    expect(fake.log.of("GET", "/api/ver")).toHaveLength(0);
+    release();
+    await expect(page.locator(".app-version-badge")).toBeVisible();
+    await expect(page.locator(".app-nav-entry.active")).toHaveText("Search");
+  });
+
   test("suppresses the web view's own context menu", async ({ app, page }) => {
     await app.open("/settings", { signedIn: true });
     await expect(page.locator(".app-nav")).toBeVisible();

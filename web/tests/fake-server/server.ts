@@ -120,7 +120,10 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
     fake: FakeRequest,
   ): Promise<void> {
     const behaviour = scripts.take(fake.method, fake.path, fake.rawPath);
+    let abandoned = false;
+    response.once("close", () => (abandoned = !response.writableEnded));
     if (behaviour?.delayMs) await sleep(behaviour.delayMs);
+    if (behaviour?.dropAbandoned && abandoned) return;
     switch (behaviour?.mode) {
       case "hang":
         return;

@@ -72,6 +72,9 @@ export interface Behaviour {
   headers?: Record<string, string>;
   /** Applies to this many matching requests only, then the script is gone. */
   times?: number;
+  /** After the delay, a request whose client has gone away (an aborted fetch) is dropped unanswered
+   * and unprocessed, as a server that abandons such requests would. */
+  dropAbandoned?: boolean;
 }
 
 export interface LoggedRequest {

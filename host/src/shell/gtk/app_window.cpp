@@ -1,6 +1,8 @@
 #include "shell/gtk/app_window.h"
 
+#include "page_policy/own_page.h"
 #include "shell/gtk/bridge_script.h"
+#include "shell/gtk/outside_drops.h"
 #include "shell/gtk/popup_window.h"
 #include "shell/gtk/user_time.h"
 #include "shell/gtk/web_context.h"
@@ -30,9 +32,10 @@ WebKitUserContentManager* bridged_content_manager(const AppBuilder& builder) {
 WebKitWebView* new_view(WebKitWebContext* context, WebKitUserContentManager* manager) {
   WebKitWebsitePolicies* policies =
       webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
-      "website-policies", policies, "is-controlled-by-automation", automation_requested(), nullptr));
+  auto* view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                   "user-content-manager", manager, "website-policies", policies,
+                                   "is-controlled-by-automation", automation_requested(), nullptr));
   g_object_unref(policies);
   return view;
 }
@@ -81,6 +84,8 @@ AppWindow::AppWindow(const WindowSettings& settings, const AppBuilder& builder,
   if (is_main(settings)) {
     g_signal_connect(manager, "script-message-with-reply-received::querrin",
                      G_CALLBACK(on_page_message), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    refuse_outside_drops(view_);
   }
   g_object_unref(manager);
   configure_settings(view_);
@@ -94,7 +99,7 @@ AppWindow::AppWindow(const WindowSettings& settings, const AppBuilder& builder,
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
-  webkit_web_view_load_uri(view_, kStartUrl);
+  webkit_web_view_load_uri(view_, start_page_address(settings.url).c_str());
 }
 
 AppWindow::~AppWindow() {
@@ -271,6 +276,35 @@ void AppWindow::on_destroy(GtkWidget*, gpointer self) {
   window->window_ = nullptr;
   window->view_ = nullptr;
   if (window->on_destroyed_) window->on_destroyed_();
+}
+
+// The engine asks about a navigation's request in any frame, and about its response separately,
+// where it tells the main frame's own document apart. A new window (window.open, a link's target)
+// goes on to the pop-up handling.
+gboolean AppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self) {
+  const auto& policy = static_cast<AppWindow*>(self)->builder_.page_navigation_policy;
+  if (!policy) return FALSE;
+  const char* uri = nullptr;
+  bool main_frame_response = false;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(
+        webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+    uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  } else if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(answer)) return FALSE;
+    // The address of the document itself, after any redirect.
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
+    uri = response ? webkit_uri_response_get_uri(response) : nullptr;
+    main_frame_response = true;
+  } else {
+    return FALSE;
+  }
+  if (uri && policy(PageNavigation{uri, main_frame_response})) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 gboolean AppWindow::on_page_message(WebKitUserContentManager*, JSCValue* message,

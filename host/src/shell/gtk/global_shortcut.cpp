@@ -13,6 +13,7 @@
 
 #include "shell/gtk/backend_parts.h"
 #include "shell/gtk/user_time.h"
+#include "shell/shortcut_refusal.h"
 
 namespace querrin::gtk {
 namespace {
@@ -33,6 +34,17 @@ std::string accelerator_for(const Shortcut& shortcut) {
 }
 
 Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// A layout without the key (the backquote is missing from some) gives keybinder nothing to grab.
+bool key_on_layout(Key key) {
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  const bool found = gdk_keymap_get_entries_for_keyval(
+      gdk_keymap_get_for_display(gdk_display_get_default()),
+      gdk_keyval_from_name(keysym_name_for(key).c_str()), &keys, &count);
+  g_free(keys);
+  return found && count > 0;
+}
 
 class KeybinderShortcuts;
 
@@ -61,16 +73,21 @@ class KeybinderShortcuts : public GlobalShortcuts {
   Result<> register_shortcut(const Shortcut& shortcut) override {
     const bool already_ours = std::any_of(bindings_.begin(), bindings_.end(),
                                           [&](const auto& b) { return b->shortcut == shortcut; });
-    if (already_ours) return fail("HotKey already registered");
+    if (already_ours) {
+      return fail(shortcut_refusal_text(ShortcutRefusal::AlreadyRegistered, shortcut));
+    }
+    if (!key_on_layout(shortcut.key)) {
+      return fail(shortcut_refusal_text(ShortcutRefusal::KeyNotOnLayout, shortcut));
+    }
     auto binding = std::make_unique<Binding>();
     binding->owner = this;
     binding->shortcut = shortcut;
     binding->accelerator = accelerator_for(shortcut);
     binding->keycode =
         XKeysymToKeycode(x_display(), XStringToKeysym(keysym_name_for(shortcut.key).c_str()));
-    // The grab fails when another client holds the same combination.
+    // With the key on the layout, the grab fails when another client holds the combination.
     if (!keybinder_bind(binding->accelerator.c_str(), on_key, binding.get())) {
-      return fail("HotKey already registered");
+      return fail(shortcut_refusal_text(ShortcutRefusal::AlreadyRegistered, shortcut));
     }
     bindings_.push_back(std::move(binding));
     return {};

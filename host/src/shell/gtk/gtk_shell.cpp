@@ -4,11 +4,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "page_policy/own_page.h"
 #include "shell/gtk/child_process.h"
 #include "shell/gtk/web_context.h"
 
 namespace querrin::gtk {
+
+namespace {
+
+std::string no_x11_display_text() {
+  const char* display = std::getenv("DISPLAY");
+  return std::string("cannot open the X11 display ") +
+         (display && *display ? "\"" + std::string(display) + "\"" : "(DISPLAY is not set)") +
+         ": the program runs on X11, under a Wayland session through XWayland";
+}
+
+}  // namespace
 
 GtkShell::~GtkShell() { close_everything(); }
 
@@ -23,7 +36,11 @@ void GtkShell::close_everything() {
 }
 
 Result<int> GtkShell::run(const AppBuilder& builder) {
-  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+  // The window, its focus handling and the global shortcuts are X11's: under a Wayland session
+  // the program runs through XWayland, whatever GTK would choose by itself or GDK_BACKEND asks.
+  g_unsetenv("GDK_BACKEND");
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) return fail(no_x11_display_text());
   builder_ = builder;
 
   auto context = create_web_context({builder_.app_identifier, builder_.asset_handler});
@@ -100,6 +117,9 @@ Result<> GtkShell::deliver_event(const std::string& window_label, const std::str
                                  const Json& payload) {
   auto found = windows_.find(window_label);
   if (found == windows_.end() || !found->second->view()) return fail("window not found");
+  // The events are the client's: a page of any other origin never receives them.
+  const char* shown = webkit_web_view_get_uri(found->second->view());
+  if (!shown || !is_own_page_address(shown)) return fail("the window does not show the client");
   // Both values travel as arguments; the payload as JSON text that the page parses.
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);

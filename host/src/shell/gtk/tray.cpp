@@ -118,7 +118,7 @@ class StatusNotifierItem : public TrayIcon {
   }
 
   static void on_method(GDBusConnection*, const char*, const char*, const char*, const char* method,
-                        GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
+                        GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
     auto* item = static_cast<StatusNotifierItem*>(data);
     // Answer first: the handlers may end the program.
     g_dbus_method_invocation_return_value(invocation, nullptr);
@@ -127,7 +127,9 @@ class StatusNotifierItem : public TrayIcon {
       item->primary_click();
     } else if (name == "ContextMenu") {
       item->report({TrayIconEvent::Kind::Click, MouseButton::Right});
-      item->menu_.pop_up_at_pointer();
+      gint x = 0, y = 0;
+      g_variant_get(parameters, "(ii)", &x, &y);
+      item->menu_.pop_up_at(x, y);
     } else if (name == "SecondaryActivate") {
       item->report({TrayIconEvent::Kind::Click, MouseButton::Middle});
     }

@@ -49,7 +49,13 @@ TrayMenu::~TrayMenu() {
   g_object_unref(popup_);
 }
 
-void TrayMenu::pop_up_at_pointer() { gtk_menu_popup_at_pointer(GTK_MENU(popup_), nullptr); }
+// The call arrives over D-Bus, so there is no trigger event to place the menu by: it is placed by
+// the host's point on the root window instead.
+void TrayMenu::pop_up_at(int x, int y) {
+  const GdkRectangle point{x, y, 1, 1};
+  gtk_menu_popup_at_rect(GTK_MENU(popup_), gdk_get_default_root_window(), &point,
+                         GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+}
 
 void TrayMenu::choose(const std::string& id) {
   // A copy: the handler may end the program, which destroys this menu.

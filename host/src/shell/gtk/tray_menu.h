@@ -22,7 +22,9 @@ class TrayMenu {
   TrayMenu(const TrayMenu&) = delete;
   TrayMenu& operator=(const TrayMenu&) = delete;
 
-  void pop_up_at_pointer();
+  // Shows the menu with its top-left corner at this point of the screen, where a tray host that
+  // asks the item to open its menu says the click was.
+  void pop_up_at(int x, int y);
 
  private:
   struct Entry {

@@ -12,7 +12,6 @@
 namespace querrin::gtk {
 
 inline constexpr const char* kScheme = "querrin";
-inline constexpr const char* kStartUrl = "querrin://localhost/";
 
 struct WebContextOptions {
   std::string app_identifier;  // names the data and cache folders

@@ -97,6 +97,20 @@ describe("useKeyRecording", () => {
     expect(recording.recording.value).toBe(true);
   });
 
+  it.each([0, 50, BLUR_STOP_DELAY_MS - 1])(
+    "a recording started again %i ms after leaving the box runs on past the blur's delay",
+    (after) => {
+      const { recording, captured } = recorder();
+      recording.start();
+      recording.onBlur();
+      vi.advanceTimersByTime(after);
+      recording.onFocus();
+      recording.start();
+      vi.advanceTimersByTime(BLUR_STOP_DELAY_MS * 3);
+      expect([recording.recording.value, captured]).toEqual([true, []]);
+    },
+  );
+
   it("drops its timer with its scope", () => {
     const { recording, scope } = recorder();
     recording.start();

@@ -21,6 +21,8 @@ export function useKeyRecording(options: KeyRecordingOptions) {
   let blurTimer: ReturnType<typeof setTimeout> | undefined;
 
   function start(): void {
+    // A blur just before belongs to the recording that ended; it must not end this one.
+    clearTimeout(blurTimer);
     pending = null;
     recording.value = true;
     options.focusBox();

@@ -22,6 +22,7 @@ interface Deferred {
 function harness() {
   const polls: Deferred[] = [];
   const writes: Deferred[] = [];
+  const writeSignals: AbortSignal[] = [];
   const calls: string[] = [];
   const pending = (into: Deferred[], name: string) => () =>
     new Promise<Response>((resolve, reject) => {
@@ -35,7 +36,12 @@ function harness() {
   const scope = effectScope();
   const writer = scope.run(() =>
     useWriteRulesProgress({
-      writeRules: pending(writes, "write"),
+      writeRules: (signal) => {
+        writeSignals.push(signal);
+        // Rejects as fetch does when its signal aborts.
+        signal.addEventListener("abort", () => writes.at(-1)?.reject(signal.reason));
+        return pending(writes, "write")();
+      },
       fetchProgress: pending(polls, "poll"),
       t: (key) => TEXTS[key] ?? key,
       showError,
@@ -44,7 +50,7 @@ function harness() {
       log,
     }),
   )!;
-  return { writer, polls, writes, calls, showError, showWarning, signOut, scope };
+  return { writer, polls, writes, writeSignals, calls, showError, showWarning, signOut, scope };
 }
 
 const nowSeconds = () => Date.now() / 1000;
@@ -288,5 +294,35 @@ describe("leaving the view", () => {
     expect(signOut).not.toHaveBeenCalled();
     expect(showError).toHaveBeenCalledTimes(1);
     expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe("a write that outlasts the view or never answers", () => {
+  it("goes on after the view is left: only the polls stop", async () => {
+    const { writer, polls, writes, writeSignals, scope } = harness();
+    void writer.updateContentRules();
+    scope.stop();
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(writeSignals[0].aborted).toBe(false);
+    expect(polls).toHaveLength(1);
+    writes[0].resolve(json({}));
+    await vi.advanceTimersByTimeAsync(0);
+  });
+
+  it("ends in the error state at the bound, so the dialog can be closed", async () => {
+    const { writer, polls, showError } = harness();
+    void writer.updateContentRules();
+    polls[0].resolve(json(running({ start_time: nowSeconds() - 3600 })));
+    await vi.advanceTimersByTimeAsync(29_999);
+    expect(writer.progress.isRunning).toBe(true);
+    await vi.advanceTimersByTimeAsync(1);
+    const message = "No reply from the server within 30 s";
+    expect(writer.progress).toMatchObject({ isRunning: false, isError: true, message });
+    expect(showError).toHaveBeenCalledWith(`Error: ${message}`);
+    const sent = polls.length;
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(polls).toHaveLength(sent);
+    writer.closeProgressDialog();
+    expect(writer.progress.showModal).toBe(false);
   });
 });

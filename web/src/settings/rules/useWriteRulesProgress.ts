@@ -1,8 +1,10 @@
 // Writes the content rules and follows the server's run by polling its progress: once at once and
 // every second, plus extra polls after failures. Polls are numbered, so a reply older than the newest
 // one taken (a late "running" after the final reply, say) is dropped; replies that come after the run
-// was left, or after the view was, change nothing. Disposing clears every timer and aborts every call.
+// was left, or after the view was, change nothing. Disposing clears every timer and aborts the polls,
+// never the write the user started: that one goes on, bounded like every write, to its end.
 import { getCurrentScope, onScopeDispose, reactive, ref } from "vue";
+import { isTimeoutError, timeoutSignal } from "@/app/api";
 import { writeFailureOf, type WriteFailure } from "./writeFailure";
 import {
   acceptProgressReply as takeReply,
@@ -17,9 +19,11 @@ import {
 export const POLL_INTERVAL_MS = 1000;
 /** A refused write shows its toast this long before the user is signed out. */
 export const SIGN_OUT_DELAY_MS = 2000;
+/** A write still without a reply after this long has failed. */
+export const WRITE_TIMEOUT_MS = 30_000;
 
 export interface WriteRulesProgressOptions {
-  /** POST /api/write_rules with the lists as they stand. */
+  /** POST /api/write_rules with the lists as they stand; `signal` aborts it at the bound. */
   writeRules: (signal: AbortSignal) => Promise<Response>;
   /** GET /api/write_rules_progress. */
   fetchProgress: (signal: AbortSignal) => Promise<Response>;
@@ -30,6 +34,12 @@ export interface WriteRulesProgressOptions {
   /** Client time in seconds since the epoch. */
   nowSeconds?: () => number;
   log?: (message: string, error: unknown) => void;
+  writeTimeoutMs?: number;
+}
+
+function writeErrorText(error: unknown, timeoutMs: number): string {
+  if (isTimeoutError(error)) return `No reply from the server within ${timeoutMs / 1000} s`;
+  return error instanceof Error ? error.message : String(error);
 }
 
 export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
@@ -152,16 +162,20 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
     const ofRun = ++run;
     newestTaken = pollsSent;
     startPolling();
+    const timeoutMs = options.writeTimeoutMs ?? WRITE_TIMEOUT_MS;
+    const bound = timeoutSignal(timeoutMs);
     let failure: WriteFailure;
     try {
-      const response = await options.writeRules(calls.signal);
+      const response = await options.writeRules(bound.signal);
       if (response.ok) return;
       failure = await writeFailureOf(response, {
         sessionRefused: t("search.passwordChangeFailed"),
         error: t("progress.error"),
       });
     } catch (error) {
-      failure = { text: error instanceof Error ? error.message : String(error), signsOut: false };
+      failure = { text: writeErrorText(error, timeoutMs), signsOut: false };
+    } finally {
+      bound.dispose();
     }
     if (disposed || ofRun !== run) return;
     log("Update content rules error:", failure.text);

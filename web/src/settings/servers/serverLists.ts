@@ -13,12 +13,13 @@ export interface ServerLists {
 
 const SERVER_LISTS: InjectionKey<ServerLists> = Symbol("serverLists");
 
-export function createServerLists(): ServerLists {
-  return { remoteServers: ref([]), mounts: ref([]), mountsLoading: ref(true) };
+export function createServerLists(mountsLoading: Ref<boolean> = ref(true)): ServerLists {
+  return { remoteServers: ref([]), mounts: ref([]), mountsLoading };
 }
 
-export function provideServerLists(): ServerLists {
-  const lists = createServerLists();
+/** `mountsLoading` is the mount card's loading flag, which the view keeps. */
+export function provideServerLists(mountsLoading?: Ref<boolean>): ServerLists {
+  const lists = createServerLists(mountsLoading);
   provide(SERVER_LISTS, lists);
   return lists;
 }

@@ -6,7 +6,7 @@
 //   submitRemoteServers(rows) -> boolean, deleteRemoteServers(ticked) -> boolean
 // }
 // `remember` gets every row sent by a successful add, in order (the server history).
-import { ref } from "vue";
+import { ref, type Ref } from "vue";
 import { apiFetch, apiJson, ENDPOINTS, timeoutSignal } from "@/app/api";
 import { REMOTE_SERVERS_KEY } from "@/app/session";
 import { failureText } from "../failureText";
@@ -32,12 +32,14 @@ export interface RemoteServersOptions {
   remember: (row: RemoteServerEntry) => void;
   storage?: Pick<Storage, "getItem" | "setItem" | "removeItem">;
   addTimeoutMs?: number;
+  /** The card's loading flag, when the view keeps it. */
+  loading?: Ref<boolean>;
 }
 
 export function useRemoteServers(options: RemoteServersOptions) {
   const { baseUrl, lists, t, notify } = options;
   const storage = options.storage ?? localStorage;
-  const loading = ref(true);
+  const loading = options.loading ?? ref(true);
 
   function applyRemoteServerTokens(reply: unknown): void {
     const tokens = tokensOfReply(reply);

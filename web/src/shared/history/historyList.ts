@@ -1,6 +1,6 @@
 // The pure rules of a view's search history: newest first, one entry per trimmed text, at most 50.
 
-import { makeTimeId } from "../storedList";
+import { isPlainObject, makeTimeId } from "../storedList";
 
 export const HISTORY_LIMIT = 50;
 
@@ -10,6 +10,18 @@ export interface SearchHistoryEntry {
   params: Record<string, unknown>;
   result_count: number;
   timestamp: number;
+}
+
+/** An element of a stored list that the drop-down can show and a view can apply. */
+export function isHistoryEntry(value: unknown): value is SearchHistoryEntry {
+  return (
+    isPlainObject(value) &&
+    typeof value.id === "string" &&
+    typeof value.search_content === "string" &&
+    isPlainObject(value.params) &&
+    Number.isFinite(value.result_count) &&
+    Number.isFinite(value.timestamp)
+  );
 }
 
 /** The list after recording one search; unchanged for an empty or blank text. */

@@ -112,3 +112,21 @@ describe("useSearchHistory", () => {
     expect(stored().map((e) => e.search_content)).toEqual(["saved"]);
   });
 });
+
+describe("a damaged stored list", () => {
+  it("lists and records beside the elements it skips", async () => {
+    const good = addHistoryEntry([], "kept", { mode: "regex" }, 2, 1000)[0];
+    const damaged = [
+      null,
+      "text",
+      { ...good, id: "x", params: "none" },
+      { ...good, id: "y", timestamp: "soon" },
+    ];
+    localStorage.setItem(KEY, JSON.stringify([...damaged, good]));
+    const history = useSearchHistory(KEY);
+    expect(history.histories.value).toEqual([good]);
+    history.scheduleAdd("new", {}, 5);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(stored().map((entry) => entry.search_content)).toEqual(["new", "kept"]);
+  });
+});

@@ -11,7 +11,7 @@
 
 import { getCurrentInstance, onBeforeUnmount, onMounted, ref } from "vue";
 import { parseStoredList } from "../storedList";
-import { addHistoryEntry, type SearchHistoryEntry } from "./historyList";
+import { addHistoryEntry, isHistoryEntry, type SearchHistoryEntry } from "./historyList";
 
 export const HISTORY_STORAGE_KEYS = {
   search: "search_history_file",
@@ -29,7 +29,7 @@ export function useSearchHistory(storageKey: string, storage: () => Storage = ()
   function loadHistory(): void {
     try {
       const text = storage().getItem(storageKey);
-      histories.value = text ? parseStoredList<SearchHistoryEntry>(text) : [];
+      histories.value = text ? parseStoredList(text, isHistoryEntry) : [];
     } catch (error) {
       console.error("Failed to load search history:", error);
       histories.value = [];

@@ -1,6 +1,6 @@
 // Pure rules over the one preset list that holds every page type's presets, newest first.
 
-import { makeTimeId } from "../storedList";
+import { isPlainObject, makeTimeId } from "../storedList";
 import type { PresetConflictResolver, PresetImportResult, PresetPageType, SearchPreset } from "./presetTypes";
 
 export const PRESET_LIMIT = 100;
@@ -26,9 +26,6 @@ export function generateUniqueName(
     if (!isNameTaken(list, pageType, candidate)) return candidate;
   }
 }
-
-const isPlainObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
 
 const failed = (error: string): PresetImportResult => ({
   success: false,

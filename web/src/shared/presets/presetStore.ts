@@ -15,7 +15,13 @@ import { computed, getCurrentInstance, onMounted, ref } from "vue";
 import { makeTimeId, parseStoredList } from "../storedList";
 import { presetExportText } from "./presetFiles";
 import { generateUniqueName, importPresetFile, isNameTaken, PRESET_LIMIT } from "./presetList";
-import type { PresetConflictResolver, PresetImportResult, PresetPageType, SearchPreset } from "./presetTypes";
+import {
+  isStoredPreset,
+  type PresetConflictResolver,
+  type PresetImportResult,
+  type PresetPageType,
+  type SearchPreset,
+} from "./presetTypes";
 
 export const PRESETS_STORAGE_KEY = "search_presets";
 
@@ -26,7 +32,7 @@ export function createPresetStore(storage: () => Storage = () => window.localSto
   function loadPresets(): void {
     try {
       const text = storage().getItem(PRESETS_STORAGE_KEY);
-      if (text) list.value = parseStoredList<SearchPreset>(text);
+      if (text) list.value = parseStoredList(text, isStoredPreset);
       loaded = true;
     } catch (error) {
       // Left unloaded, so that the next mount tries again.

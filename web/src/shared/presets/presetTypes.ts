@@ -1,5 +1,7 @@
 // Records of the search presets and of their export file.
 
+import { isPlainObject } from "../storedList";
+
 export const PRESET_PAGE_TYPES = ["search", "contentSearch", "quickLauncher"] as const;
 export type PresetPageType = (typeof PRESET_PAGE_TYPES)[number];
 
@@ -33,3 +35,13 @@ export type PresetConflictResolver = (
 
 export const isPresetPageType = (value: unknown): value is PresetPageType =>
   (PRESET_PAGE_TYPES as readonly unknown[]).includes(value);
+
+/** An element of the stored list that the drop-down and the manager can show and apply. */
+export const isStoredPreset = (value: unknown): value is SearchPreset =>
+  isPlainObject(value) &&
+  typeof value.id === "string" &&
+  typeof value.name === "string" &&
+  isPresetPageType(value.pageType) &&
+  Number.isFinite(value.createdAt) &&
+  Number.isFinite(value.updatedAt) &&
+  isPlainObject(value.params);

@@ -125,6 +125,18 @@ describe("saving", () => {
     expect(useSearchPresets("search", freshStore(text)).presets.value).toEqual([]);
   });
 
+  it("skips stored elements of the wrong shape and keeps the rest", () => {
+    const damaged = [
+      null,
+      7,
+      { ...preset("No params"), params: null },
+      { ...preset("Bad type"), pageType: "other" },
+      { ...preset("No id"), id: 3 },
+    ];
+    const text = JSON.stringify([preset("Good"), ...damaged, preset("Also good")]);
+    expect(names(useSearchPresets("search", freshStore(text)).presets.value)).toEqual(["Good", "Also good"]);
+  });
+
   it("stays unloaded after a corrupt value, so a later load reads again", () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     const store = freshStore("[{broken");

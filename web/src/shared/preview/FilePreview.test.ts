@@ -3,6 +3,7 @@ import { flushPromises, mount, type VueWrapper } from "@vue/test-utils";
 import type { App } from "vue";
 import { createI18n } from "vue-i18n";
 import FilePreview from "./FilePreview.vue";
+import { MARKUP_MAX_CHARS } from "./sizeRules";
 import type { FileInfo } from "./types";
 
 const BASE = "http://srv:80";
@@ -122,6 +123,19 @@ describe("loading a text-like file", () => {
     await preview.setProps({ fileInfo: file("/a/x.txt", "nas") });
     await flushPromises();
     expect(pending).toHaveLength(3);
+  });
+
+  test("Markdown and HTML too long to parse within a moment show as their text", async () => {
+    for (const name of ["/big/notes.md", "/big/page.html"]) {
+      const { pending } = deferredFetch();
+      mountPreview(file(name));
+      await flushPromises();
+      pending[0].reply(`<b>bold</b> ${"x".repeat(MARKUP_MAX_CHARS)}`);
+      await vi.waitFor(() => expect(shownText()?.slice(0, 14)).toBe("<b>bold</b> xx"));
+      expect(document.querySelector(".text-content b, .markup-content")).toBeNull();
+      wrapper!.unmount();
+      wrapper = undefined;
+    }
   });
 
   test("markup in a text file is shown as characters", async () => {

@@ -1,8 +1,26 @@
 // @vitest-environment node
 import { afterEach, describe, expect, test, vi } from "vitest";
-import { getHighlighter, highlightCode } from "./highlighter";
+import type { ThemedToken } from "shiki";
+import { getHighlighter } from "./highlighter";
+import { highlightInSlices, type HighlightColours } from "./slicedHighlight";
 
 afterEach(() => vi.restoreAllMocks());
+
+/** Highlights `lines` in slices of about `sliceMs`, collecting every slice. */
+async function highlightLines(lines: string[], language: string, dark = false, sliceMs?: number) {
+  const slices: { first: number; tokens: ThemedToken[][]; colours: HighlightColours }[] = [];
+  const highlighted = await highlightInSlices({
+    count: lines.length,
+    rowText: (row) => lines[row],
+    language,
+    dark,
+    isCurrent: () => true,
+    onSlice: (first, tokens, colours) => slices.push({ first, tokens, colours }),
+    sliceMs,
+  });
+  const rows = slices.flatMap((slice) => slice.tokens);
+  return { highlighted, slices, rows };
+}
 
 describe("code highlighting", () => {
   test("one highlighter serves every request, made once", async () => {
@@ -14,27 +32,61 @@ describe("code highlighting", () => {
   test("a language outside the preloaded set is loaded on first need only", async () => {
     const highlighter = (await getHighlighter())!;
     const load = vi.spyOn(highlighter, "loadLanguage");
-    const first = await highlightCode("fun main() = println(1)", "kotlin", false);
-    await highlightCode("val x = 2", "kotlin", false);
+    const first = await highlightLines(["fun main() = println(1)"], "kotlin");
+    await highlightLines(["val x = 2"], "kotlin");
     expect(load).toHaveBeenCalledTimes(1);
     expect(load).toHaveBeenCalledWith("kotlin");
-    expect(first).toContain('class="shiki github-light"');
-    expect(first).toMatch(/<span style="color:#[0-9A-F]{6}">fun<\/span>/i);
+    const keyword = first.rows[0].find((token) => token.content === "fun")!;
+    expect(keyword.color).toMatch(/^#[0-9A-F]{6}$/i);
+    expect(keyword.color).not.toBe(first.slices[0].colours.fg);
   });
 
   test.each([
     [false, "github-light"],
     [true, "github-dark"],
   ])("dark %s uses %s", async (dark, theme) => {
-    expect(await highlightCode("const a = 1;", "javascript", dark)).toContain(`shiki ${theme}`);
+    const { slices } = await highlightLines(["const a = 1;"], "javascript", dark);
+    expect(slices[0].colours.theme).toBe(theme);
   });
 
-  test("text that cannot be highlighted shows as escaped text, never as markup", async () => {
+  test("slices carry the grammar on: a comment opened in one slice colours rows of the next", async () => {
+    const lines = [
+      "/*",
+      ...Array.from({ length: 300 }, (_, i) => `const inComment${i} = ${i};`),
+      "*/",
+      "const after = 1;",
+    ];
+    const { slices, rows } = await highlightLines(lines, "javascript", false, 0.01);
+    expect(slices.length).toBeGreaterThan(2);
+    expect(slices.map((slice) => slice.first)).toEqual(
+      slices.map((_, i) => slices.slice(0, i).reduce((sum, slice) => sum + slice.tokens.length, 0)),
+    );
+    expect(rows).toHaveLength(lines.length);
+    const commentColour = rows[0][0].color;
+    expect(rows[250].map((token) => token.color)).toEqual([commentColour]);
+    expect(rows.at(-1)!.some((token) => token.color !== commentColour)).toBe(true);
+  });
+
+  test("a language that cannot be loaded fails the highlighting, so the text stays unhighlighted", async () => {
     vi.spyOn(console, "warn").mockImplementation(() => {});
-    vi.spyOn(console, "error").mockImplementation(() => {});
-    const html = await highlightCode("<b>x</b> & y", "no-such-language", false);
-    expect(html).toBe("<pre><code>&lt;b&gt;x&lt;/b&gt; &amp; y</code></pre>");
+    await expect(highlightLines(["<b>x</b> & y"], "no-such-language")).rejects.toThrow();
     expect(console.warn).toHaveBeenCalledWith("Failed to load language no-such-language:", expect.anything());
-    expect(console.error).toHaveBeenCalledWith("Shiki highlighting error:", expect.anything());
+  });
+
+  test("work for a text no longer shown stops at the next slice", async () => {
+    let current = true;
+    const slices: number[] = [];
+    await highlightInSlices({
+      count: 500,
+      rowText: (row) => `let v${row} = ${row};`,
+      language: "javascript",
+      dark: false,
+      isCurrent: () => current,
+      onSlice: (first) => {
+        slices.push(first);
+        current = false;
+      },
+    });
+    expect(slices).toEqual([0]);
   });
 });

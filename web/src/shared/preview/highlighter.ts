@@ -41,7 +41,7 @@ export function getHighlighter(): Promise<Highlighter | null> {
   return highlighterPromise;
 }
 
-async function ensureLanguage(highlighter: Highlighter, language: string): Promise<void> {
+export async function ensureLanguage(highlighter: Highlighter, language: string): Promise<void> {
   if (BUILT_IN_LANGUAGES.has(language) || highlighter.getLoadedLanguages().includes(language)) return;
   try {
     await highlighter.loadLanguage(language as Parameters<Highlighter["loadLanguage"]>[0]);
@@ -53,28 +53,4 @@ async function ensureLanguage(highlighter: Highlighter, language: string): Promi
 
 export function themeName(dark: boolean): string {
   return dark ? "github-dark" : "github-light";
-}
-
-/** The text as a plain code block, for when it cannot be highlighted: never markup. */
-export function plainCodeHtml(text: string): string {
-  const escaped = text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
-  return `<pre><code>${escaped}</code></pre>`;
-}
-
-/** Highlighted HTML of `text`; throws when the highlighter exists but cannot render it. */
-export async function tryHighlight(text: string, language: string, dark: boolean): Promise<string | null> {
-  const highlighter = await getHighlighter();
-  if (!highlighter) return null;
-  await ensureLanguage(highlighter, language);
-  return highlighter.codeToHtml(text, { lang: language, theme: themeName(dark) });
-}
-
-/** Highlighted HTML, or the escaped text when highlighting is impossible. */
-export async function highlightCode(text: string, language: string, dark: boolean): Promise<string> {
-  try {
-    return (await tryHighlight(text, language, dark)) ?? plainCodeHtml(text);
-  } catch (error) {
-    console.error("Shiki highlighting error:", error);
-    return plainCodeHtml(text);
-  }
 }

@@ -1,0 +1,85 @@
+// In-page probes of the preview benchmark, plain script for both engines (Chromium through
+// Playwright, the real program through WebKitWebDriver). `window.__previewBench.run(name, holdMs)`
+// previews the file search's row `name` as a user would (from the row's menu), scrolls the
+// text to its middle, its end and back, presses Escape `holdMs` after the first lines, and resolves
+// with: the longest time the page did not answer (gaps between 10 ms ticks, from the click to 300 ms
+// after the close), reply to first lines painted, click to first lines painted, and Escape to the
+// first frame without the preview's content. A key due while the page is busy is late by that
+// much, so the Escape time counts from when it was due.
+(() => {
+  const TICK_MS = 10;
+  const frame = () => new Promise((settled) => requestAnimationFrame(() => setTimeout(settled)));
+  const key = (name, code) =>
+    (document.activeElement || document.body).dispatchEvent(
+      new KeyboardEvent("keydown", { key: name, code, bubbles: true, cancelable: true }),
+    );
+  const until = (test) =>
+    new Promise((settled) => {
+      const check = () => (test() ? settled(performance.now()) : requestAnimationFrame(check));
+      check();
+    });
+  const shownRows = () => document.querySelector(".file-preview-dialog .line-rows .row-block");
+
+  async function run(name, holdMs) {
+    const cell = [...document.querySelectorAll(".el-table__body tr.el-table__row")].find((row) =>
+      row.textContent.includes(name),
+    )?.cells[1];
+    if (!cell) throw new Error(`no row for ${name}`);
+    const box = cell.getBoundingClientRect();
+    cell.dispatchEvent(
+      new MouseEvent("contextmenu", {
+        bubbles: true,
+        cancelable: true,
+        button: 2,
+        clientX: box.left + 5,
+        clientY: box.top + 5,
+      }),
+    );
+    const menuEntry = () =>
+      [...document.querySelectorAll(".result-context-menu__item")].find(
+        (item) => item.textContent.trim() === "Preview",
+      );
+    await until(() => menuEntry());
+    performance.clearResourceTimings();
+
+    let last = performance.now();
+    let longest = 0;
+    const ticker = setInterval(() => {
+      const now = performance.now();
+      longest = Math.max(longest, now - last);
+      last = now;
+    }, TICK_MS);
+
+    const opened = performance.now();
+    menuEntry().click();
+    await until(() => shownRows()?.textContent.length > 0);
+    await frame();
+    const firstLines = performance.now();
+    const reply = performance
+      .getEntriesByType("resource")
+      .find((entry) => entry.name.includes("/api/download/"));
+
+    const viewer = document.querySelector(".file-preview-dialog .line-viewer");
+    for (const place of [0.5, 1, 0]) {
+      viewer.scrollTop = place * viewer.scrollHeight;
+      await frame();
+    }
+
+    const escapeDue = firstLines + holdMs;
+    await new Promise((settled) => setTimeout(settled, Math.max(0, escapeDue - performance.now())));
+    key("Escape", "Escape");
+    await until(() => !document.querySelector(".file-preview-dialog .line-viewer"));
+    await frame();
+    const closed = performance.now();
+    await new Promise((settled) => setTimeout(settled, 300));
+    clearInterval(ticker);
+    return {
+      longestStall: longest,
+      replyToFirstLines: reply ? firstLines - reply.responseEnd : null,
+      openToFirstLines: firstLines - opened,
+      escape: closed - escapeDue,
+    };
+  }
+
+  window.__previewBench = { run };
+})();

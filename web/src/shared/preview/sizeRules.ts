@@ -1,0 +1,24 @@
+/**
+ * Limits that keep a preview from holding the page. Text and code are drawn a block at a time and
+ * highlighted a slice at a time, so the limits bound the work done in the background, not what
+ * the page can show.
+ */
+
+/** Source longer than this shows unhighlighted: a 1 MB file takes seconds of slices, 10 MB minutes. */
+export const HIGHLIGHT_MAX_CHARS = 2 * 1024 * 1024;
+
+/** Lines longer than this are not highlighted (minified code), which also bounds one slice. */
+export const HIGHLIGHT_MAX_LINE_CHARS = 4096;
+
+/** Time a line may take the tokenizer before the rest of it stays unhighlighted. */
+export const HIGHLIGHT_LINE_TIME_MS = 50;
+
+/** Characters indexed per task: about 5 ms of line search on a slow machine. */
+export const INDEX_CHARS_PER_TASK = 4 * 1024 * 1024;
+
+/** Markdown and HTML longer than this show as text: their parsing and cleaning run in one call. */
+export const MARKUP_MAX_CHARS = 1024 * 1024;
+
+export function shouldHighlight(text: string): boolean {
+  return text.length <= HIGHLIGHT_MAX_CHARS;
+}

@@ -1,0 +1,69 @@
+import { describe, expect, test } from "vitest";
+import { RowIndexer, blockStarts, indexRows, rowText, wrappedLines } from "./textRows";
+import { BlockLayout } from "./blockLayout";
+import { HIGHLIGHT_MAX_CHARS, shouldHighlight } from "./sizeRules";
+
+const rowsOf = (text: string, max?: number) => {
+  const rows = indexRows(text, max);
+  return Array.from({ length: rows.count }, (_, row) => rowText(text, rows, row));
+};
+
+describe("rows of a text", () => {
+  test.each([
+    ["", [""]],
+    ["one line", ["one line"]],
+    ["a\nb\n", ["a", "b", ""]],
+    ["windows\r\nlines\r\n", ["windows", "lines", ""]],
+    ["a\r\rb", ["a\r\rb"]],
+    ["\n\n", ["", "", ""]],
+  ])("%j gives %j", (text, rows) => {
+    expect(rowsOf(text)).toEqual(rows);
+  });
+
+  test("a line longer than a row is cut into pieces, never inside a two-unit character", () => {
+    expect(rowsOf("abcdefgh\nij", 3)).toEqual(["abc", "def", "gh", "ij"]);
+    expect(rowsOf("ab😀cd", 3)).toEqual(["ab", "😀c", "d"]);
+  });
+
+  test("indexing a part at a time gives the same rows as at once", () => {
+    const text = Array.from({ length: 500 }, (_, i) => "x".repeat(i % 37)).join("\n");
+    const indexer = new RowIndexer(text, 16);
+    let parts = 1;
+    while (!indexer.advance(100)) parts++;
+    expect(parts).toBeGreaterThan(10);
+    const whole = indexRows(text, 16);
+    expect(Array.from(indexer.rows().starts)).toEqual(Array.from(whole.starts));
+    expect(Array.from(indexer.rows().ends)).toEqual(Array.from(whole.ends));
+  });
+
+  test("blocks end at their row or character budget, and wrapped lines count each row once at least", () => {
+    const rows = indexRows(["aaaa", "", "bbbbbbbbbb", "c", "d"].join("\n"));
+    expect(Array.from(blockStarts(rows, 2, 100))).toEqual([0, 2, 4]);
+    expect(Array.from(blockStarts(rows, 10, 10))).toEqual([0, 2, 3]);
+    expect(wrappedLines(rows, 0, rows.count, 4)).toEqual(1 + 1 + 3 + 1 + 1);
+  });
+});
+
+describe("block layout", () => {
+  test("offsets follow measured heights and the band finds its blocks", () => {
+    const layout = new BlockLayout([100, 100, 100, 100]);
+    expect([layout.offset(2), layout.total]).toEqual([200, 400]);
+    expect(layout.range(150, 250)).toEqual([1, 3]);
+    expect(layout.setHeight(1, 100)).toBe(false);
+    expect(layout.setHeight(1, 300)).toBe(true);
+    expect([layout.offset(2), layout.total]).toEqual([400, 600]);
+    expect(layout.range(150, 250)).toEqual([1, 2]);
+    expect(layout.range(-500, 0)).toEqual([0, 1]);
+    expect(layout.range(10_000, 11_000)).toEqual([3, 4]);
+    expect(new BlockLayout([]).range(0, 100)).toEqual([0, 0]);
+  });
+});
+
+describe("highlighting size rule", () => {
+  test.each([
+    [HIGHLIGHT_MAX_CHARS, true],
+    [HIGHLIGHT_MAX_CHARS + 1, false],
+  ])("%i characters: highlighted %s", (length, expected) => {
+    expect(shouldHighlight("x".repeat(length))).toBe(expected);
+  });
+});
