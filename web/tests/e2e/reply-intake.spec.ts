@@ -151,6 +151,7 @@ for (const view of VIEWS) {
         ["Download", "Download failed"],
         ["Copy", "File path is missing."],
         ["Cut", "File path is missing."],
+        ["Preview", "Preview failed"],
       ];
       for (const [entry] of refused) {
         await bodyRows(page).first().click({ button: "right" });
@@ -160,6 +161,7 @@ for (const view of VIEWS) {
           .filter({ hasText: new RegExp(`^\\s*${entry}\\s*$`) })
           .click();
         await expect(menu).toBeHidden();
+        if (entry === "Preview") await page.keyboard.press("Escape");
       }
       await expect.poll(async () => (await toasts(page)).length).toBe(refused.length);
       expect(await toasts(page)).toEqual(refused.map(([, text]) => ({ type: "error", text })));
