@@ -1,16 +1,19 @@
 // Conventions shared by every call to the Querrin server: addresses, headers, failures, units and
 // result windows. Views call `fetch` themselves through these helpers.
 
-/** One hit, as every search endpoint returns it. */
+/** One hit, as every search endpoint returns it once read through its intake
+ * (`intake/searchResponse.ts`): a text the server left out is "", a number it left out is absent. */
 export interface ResultRow {
+  /** Never empty: the path's last part when the server sent no name. */
   name: string;
+  /** "" when the server sent none: the actions that need a path refuse the row. */
   full_path: string;
   /** "local" for the server the front end talks to, else a remote or mounted server's name. */
   server_name: string;
-  /** Bytes. */
-  size: number;
-  /** FILETIME. */
-  modified: number;
+  /** Bytes; absent when the server does not know it. */
+  size?: number;
+  /** FILETIME; absent when the server could not read the file's time. */
+  modified?: number;
   folder: boolean;
   ext?: string;
   /** Content search only. */
@@ -22,6 +25,18 @@ export interface ResultRow {
 export interface SearchResponse {
   total: number;
   data: ResultRow[];
+}
+
+/** A hit as the server sends it when it knows every field: the record the wire describes, before
+ * the intake reads it. */
+export interface WireResultRow extends ResultRow {
+  size: number;
+  modified: number;
+}
+
+export interface WireSearchResponse {
+  total: number;
+  data: WireResultRow[];
 }
 
 export type HttpMethod = "GET" | "POST" | "DELETE";
@@ -117,8 +132,9 @@ export function requestInit(endpoint: Endpoint, options: RequestOptions = {}): R
   return init;
 }
 
-/** A call that failed by the common rule: a status outside 200-299 (`status` set) or a reply that is
- * not the JSON the caller reads (`status` undefined). Transport failures stay the platform's errors. */
+/** A call that failed by the common rule: a status outside 200-299, or a JSON reply that its intake
+ * cannot use (`status` set: the caller shows its own failure text), or a reply that is not JSON at
+ * all (`status` undefined). Transport failures stay the platform's errors. */
 export class ApiError extends Error {
   constructor(
     message: string,
@@ -129,11 +145,13 @@ export class ApiError extends Error {
   }
 }
 
+type CallOptions = RequestOptions & { query?: QueryParams; pathSuffix?: string };
+
 /** Sends one call and applies the failure rule; the body of a failed reply is not read. */
 export async function apiFetch(
   baseUrl: string,
   endpoint: Endpoint,
-  options: RequestOptions & { query?: QueryParams; pathSuffix?: string } = {},
+  options: CallOptions = {},
 ): Promise<Response> {
   const url = apiUrl(baseUrl, endpoint.path + (options.pathSuffix ?? ""), options.query);
   const response = await fetch(url, requestInit(endpoint, options));
@@ -141,18 +159,30 @@ export async function apiFetch(
   return response;
 }
 
-/** As `apiFetch`, then reads the reply as JSON. */
-export async function apiJson<T>(
-  baseUrl: string,
-  endpoint: Endpoint,
-  options: RequestOptions & { query?: QueryParams; pathSuffix?: string } = {},
-): Promise<T> {
-  const response = await apiFetch(baseUrl, endpoint, options);
+async function replyJson(endpoint: Endpoint, response: Response): Promise<unknown> {
   try {
-    return (await response.json()) as T;
+    return await response.json();
   } catch {
     throw new ApiError(`${endpoint.path}: reply is not JSON`);
   }
+}
+
+/** As `apiFetch`, then reads the reply as JSON. */
+export async function apiJson<T>(baseUrl: string, endpoint: Endpoint, options: CallOptions = {}): Promise<T> {
+  return (await replyJson(endpoint, await apiFetch(baseUrl, endpoint, options))) as T;
+}
+
+/** As `apiJson`, then reads the reply through its intake (`read`, null for a reply it cannot use). */
+export async function apiRead<T>(
+  baseUrl: string,
+  endpoint: Endpoint,
+  read: (reply: unknown) => T | null,
+  options: CallOptions = {},
+): Promise<T> {
+  const response = await apiFetch(baseUrl, endpoint, options);
+  const value = read(await replyJson(endpoint, response));
+  if (value === null) throw new ApiError(`${endpoint.path}: reply cannot be used`, response.status);
+  return value;
 }
 
 /** An aborted call ends without any message. */

@@ -7,6 +7,7 @@ import {
   formatRelativeTime,
   formatSize,
   getFileExtension,
+  isFileTime,
 } from "./format";
 
 const NEW_YEAR_2024_FT = 133485408000000000;
@@ -70,6 +71,42 @@ describe("local date texts", () => {
 
   it("formatDate shows the instant in the platform's local format", () => {
     expect(formatDate(NEW_YEAR_2024_FT)).toBe(new Date(Date.UTC(2024, 0, 1)).toLocaleString());
+  });
+});
+
+describe("values the server did not send, or sent in another form", () => {
+  it.each([
+    ["missing", undefined],
+    ["a text", "1536" as unknown as number],
+    ["not a number", NaN],
+    ["negative", -1],
+    ["endless", Infinity],
+  ])("formatSize of a size that is %s is empty", (_label, bytes) => {
+    expect(formatSize(bytes)).toBe("");
+  });
+
+  it.each([
+    ["missing", undefined],
+    ["a fraction", 1.5],
+    ["negative", -10000],
+    ["past the last date", 9e19],
+    ["a word", "abc"],
+    ["a fractional text", "1.5"],
+    ["null", null as unknown as undefined],
+  ])("a time that is %s formats as the empty text", (_label, fileTime) => {
+    expect(formatDate(fileTime)).toBe("");
+    expect(formatModifiedForClipboard(fileTime)).toBe("");
+  });
+
+  it.each([
+    [NEW_YEAR_2024_FT, true],
+    [0, true],
+    [1.5, false],
+    [-1, false],
+    [9e19, false],
+    ["133485408000000000", false],
+  ])("isFileTime(%s) is %s", (value, expected) => {
+    expect(isFileTime(value)).toBe(expected);
   });
 });
 

@@ -3,9 +3,12 @@
 // API:
 //   fileTimeToDate(ft: number | string): Date        FILETIME ticks -> date (exact, via BigInt)
 //   dateToFileTime(date: Date): number                date -> FILETIME ticks (as a JSON number)
-//   formatSize(bytes: number): string                 "0 B", "1.50 KB", "1024.00 MB", "5120.00 GB"
-//   formatDate(ft): string                            platform default local date-time text
-//   formatModifiedForClipboard(ft): string            "2024/3/5 9:7:3" (local, no leading zeros)
+//   isFileTime(value): boolean                        a whole, non-negative FILETIME that makes a date
+//   formatSize(bytes?: number): string                "0 B", "1.50 KB", "1024.00 MB", "5120.00 GB"
+//   formatDate(ft?): string                           platform default local date-time text
+//   formatModifiedForClipboard(ft?): string           "2024/3/5 9:7:3" (local, no leading zeros)
+//   The three formatters give the empty text for a missing value, or one they cannot read, so that
+//   a cell or line of a file whose size or time the server does not know stays empty.
 //   getFileExtension(nameOrPath: string): string      lower-case extension after the last "." or ""
 //   formatRelativeTime(ms, language, now?): string    "Just now", "5m ago", ... or "03-05"
 
@@ -20,6 +23,21 @@ export function fileTimeToDate(fileTime: number | string): Date {
   return new Date(Number(ticks / TICKS_PER_MS + EPOCH_OFFSET_MS));
 }
 
+/** The largest FILETIME whose date the platform can hold (8.64e15 ms after 1970). */
+const MAX_FILETIME = Number((8_640_000_000_000_000n - EPOCH_OFFSET_MS) * TICKS_PER_MS);
+
+export function isFileTime(value: unknown): value is number {
+  return typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= MAX_FILETIME;
+}
+
+/** The date of a FILETIME, or null for a value that is missing or not a readable FILETIME. */
+function readableFileTime(fileTime: number | string | undefined): Date | null {
+  if (typeof fileTime === "number") return isFileTime(fileTime) ? fileTimeToDate(fileTime) : null;
+  if (typeof fileTime !== "string" || !/^\d+$/.test(fileTime)) return null;
+  const date = fileTimeToDate(fileTime);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
 export function dateToFileTime(date: Date): number {
   return Number((BigInt(date.getTime()) - EPOCH_OFFSET_MS) * TICKS_PER_MS);
 }
@@ -28,7 +46,8 @@ const KB = 1024;
 const MB = 1024 * 1024;
 const GB = 1024 * 1024 * 1024;
 
-export function formatSize(bytes: number): string {
+export function formatSize(bytes: number | undefined): string {
+  if (typeof bytes !== "number" || !Number.isFinite(bytes) || bytes < 0) return "";
   // Quotients by powers of two are exact, so toFixed rounds true halves upwards.
   if (bytes < KB) return `${bytes} B`;
   if (bytes < MB) return `${(bytes / KB).toFixed(2)} KB`;
@@ -36,12 +55,13 @@ export function formatSize(bytes: number): string {
   return `${(bytes / GB).toFixed(2)} GB`;
 }
 
-export function formatDate(fileTime: number | string): string {
-  return fileTimeToDate(fileTime).toLocaleString();
+export function formatDate(fileTime: number | string | undefined): string {
+  return readableFileTime(fileTime)?.toLocaleString() ?? "";
 }
 
-export function formatModifiedForClipboard(fileTime: number | string): string {
-  const d = fileTimeToDate(fileTime);
+export function formatModifiedForClipboard(fileTime: number | string | undefined): string {
+  const d = readableFileTime(fileTime);
+  if (!d) return "";
   const date = [d.getFullYear(), d.getMonth() + 1, d.getDate()].join("/");
   const time = [d.getHours(), d.getMinutes(), d.getSeconds()].join(":");
   return `${date} ${time}`;

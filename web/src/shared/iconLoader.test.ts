@@ -55,8 +55,15 @@ afterEach(() => {
 });
 
 describe("fetchIconUrlMap", () => {
-  it("sends one request per server with its proxy header and distinct paths", async () => {
-    const rows = [row("local", "/a"), row("office", "/b"), row("local", "/a"), row("local", "/c")];
+  it("sends one request per server with its proxy header and distinct paths, none for rows without one", async () => {
+    const rows = [
+      row("local", "/a"),
+      row("office", "/b"),
+      row("local", "/a"),
+      row("local", "/c"),
+      row("local", ""),
+      row("nas", ""),
+    ];
     const map = await fetchIconUrlMap(rows, BASE);
     expect(sent.map((r) => [r.url, r.headers["x-proxy"], r.body])).toEqual([
       [`${BASE}/api/icons_vec`, "local", { paths: ["/a", "/c"], size: 32 }],

@@ -157,6 +157,8 @@ export async function fetchIconUrlMap(
   if (rows.length === 0) return map;
   const byServer = new Map<string, IconRow[]>();
   for (const row of rows) {
+    // A row without a path has no icon to ask for.
+    if (!row.full_path) continue;
     const group = byServer.get(row.server_name) ?? [];
     group.push(row);
     byServer.set(row.server_name, group);

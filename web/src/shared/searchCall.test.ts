@@ -4,6 +4,7 @@ import { stalledFetch } from "../../tests/unit/support/stalledFetch";
 import { postSearchCall } from "./searchCall";
 
 const BASE = "http://server:1";
+const jsonReply = (body: unknown) => Promise.resolve(new Response(JSON.stringify(body), { status: 200 }));
 
 function call(signal?: AbortSignal) {
   return postSearchCall(
@@ -71,6 +72,13 @@ describe("postSearchCall against a server that answers", () => {
     );
   });
 
+  it("hands back no more rows than the body's window asks for", async () => {
+    const data = Array.from({ length: 500 }, (_, i) => ({ name: `f${i}`, full_path: `/f${i}` }));
+    vi.stubGlobal("fetch", async () => new Response(JSON.stringify({ total: 500, data }), { status: 200 }));
+    const reply = await postSearchCall(BASE, ENDPOINTS.search, { start: 20, end: 29 }, { failureText: "x" });
+    expect(reply.data.map((row) => row.name)).toEqual(data.slice(0, 10).map((row) => row.name));
+  });
+
   it.each([
     [
       "a reply that is not OK",
@@ -82,6 +90,10 @@ describe("postSearchCall against a server that answers", () => {
       () => Promise.resolve(new Response("<html>", { status: 200 })),
       "Export fetch failed",
     ],
+    ["the JSON reply null", () => jsonReply(null), "Export fetch failed"],
+    ["a JSON list", () => jsonReply([]), "Export fetch failed"],
+    ["a JSON text", () => jsonReply("rows"), "Export fetch failed"],
+    ["an object with neither total nor rows", () => jsonReply({ data: {} }), "Export fetch failed"],
     ["a dropped connection", () => Promise.reject(new TypeError("Failed to fetch")), "Failed to fetch"],
   ])("fails on %s with the message it calls for", async (_label, answer, message) => {
     vi.stubGlobal("fetch", vi.fn(answer));

@@ -3,7 +3,11 @@
 //
 // API:
 //   postSearchCall(baseUrl, endpoint, body, { failureText, signal?, timeoutMs? }) -> SearchResponse
-//   fails with Error(failureText) for a reply that is not OK or not JSON, and for a time-out
+//   fails with Error(failureText) for a reply that is not OK, not JSON or not a search reply at all,
+//   and for a time-out
+//
+// The reply is read through its intake: rows that cannot be shown are left out, a field of the wrong
+// type reads as absent, and never more rows come back than the body's `start`..`end` window holds.
 //
 // A server that stops answering (a half-open connection, an overloaded server) would otherwise keep
 // the request open for good. After `timeoutMs` (30 s) without a complete reply the request is
@@ -13,12 +17,15 @@
 
 import {
   ApiError,
-  apiJson,
+  apiRead,
   isTimeoutError,
   timeoutSignal,
   type Endpoint,
+  type HitWindow,
   type SearchResponse,
 } from "@/app/api";
+import { fieldsOf } from "@/app/intake/fields";
+import { readSearchResponse } from "@/app/intake/searchResponse";
 
 export const SEARCH_REQUEST_TIMEOUT_MS = 30_000;
 
@@ -29,6 +36,13 @@ export interface SearchCallOptions {
   timeoutMs?: number;
 }
 
+/** The window a request body asks for, when it names one. */
+function windowOfBody(body: unknown): HitWindow | undefined {
+  const fields = fieldsOf(body);
+  const [start, end] = [fields?.start, fields?.end];
+  return typeof start === "number" && typeof end === "number" ? { start, end } : undefined;
+}
+
 export async function postSearchCall(
   baseUrl: string,
   endpoint: Endpoint,
@@ -37,7 +51,11 @@ export async function postSearchCall(
 ): Promise<SearchResponse> {
   const bound = timeoutSignal(options.timeoutMs ?? SEARCH_REQUEST_TIMEOUT_MS, options.signal);
   try {
-    return await apiJson<SearchResponse>(baseUrl, endpoint, { body, signal: bound.signal });
+    const window = windowOfBody(body);
+    return await apiRead(baseUrl, endpoint, (reply) => readSearchResponse(reply, window), {
+      body,
+      signal: bound.signal,
+    });
   } catch (error) {
     // Read the signals, not the error: an abort while the body is read surfaces as a reply that is
     // not JSON. The caller's abort fails as the platform's fetch does, with the signal's reason.

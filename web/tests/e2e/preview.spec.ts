@@ -1,7 +1,7 @@
 // The file preview dialog against the fake server's real files: every viewer, hostile markup, code
 // highlighting with theme changes, the player and its keys, superseded loads and downloads.
 import type { Locator, Page, Request } from "@playwright/test";
-import type { ResultRow } from "../../src/app/api";
+import type { WireResultRow as ResultRow } from "../../src/app/api";
 import { Corpus } from "../fake-server/corpus";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import { PREVIEW_FOLDER, addServedFile, servedFileRows } from "../fake-server/endpoints/preview-files";

@@ -2,7 +2,7 @@
 // server answers (rows, totals, windows, order) is what the table shows. Expected rows are worked out
 // here from the corpus itself, independently of the endpoint's query code.
 import type { Page } from "@playwright/test";
-import type { ResultRow } from "../../src/app/api";
+import type { WireResultRow as ResultRow } from "../../src/app/api";
 import { EXT_CATEGORIES } from "../../src/search/extCategories";
 import type { SearchRequest } from "../../src/search/searchRequest";
 import { setSyntheticSearch } from "../fake-server/endpoints/search";

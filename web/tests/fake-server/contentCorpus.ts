@@ -1,7 +1,7 @@
 // File contents for the fake content search: a few thousand documents in several languages, each
 // one a file of the main corpus (so a file-search condition can select them by path), with text
 // made up deterministically from per-language word lists.
-import type { ResultRow } from "../../src/app/api";
+import type { WireResultRow as ResultRow } from "../../src/app/api";
 import { prng, type Corpus } from "./corpus";
 
 export const CONTENT_DOCUMENT_COUNT = 3000;

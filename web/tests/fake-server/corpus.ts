@@ -4,8 +4,8 @@
 import {
   FILETIME_EPOCH_OFFSET_MS,
   FILETIME_TICKS_PER_MS,
-  type ResultRow,
-  type SearchResponse,
+  type WireResultRow as ResultRow,
+  type WireSearchResponse as SearchResponse,
 } from "../../src/app/api";
 import { CORPUS_SERVERS, EXTENSIONS, FILE_STEMS, FOLDER_NAMES } from "./corpusNames";
 

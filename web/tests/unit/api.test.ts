@@ -3,6 +3,7 @@ import {
   ApiError,
   ENDPOINTS,
   apiJson,
+  apiRead,
   apiUrl,
   coveringWindows,
   isAbortError,
@@ -95,6 +96,27 @@ describe("failure rule", () => {
     const error = await apiJson("http://h", ENDPOINTS.ver).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(ApiError);
     expect((error as ApiError).status).toBe(expectedStatus);
+  });
+
+  const readVersion = (value: unknown) => {
+    const ver = (value as { ver?: unknown } | null)?.ver;
+    return typeof ver === "string" ? ver : null;
+  };
+
+  it("reads a reply through its intake", async () => {
+    reply(200, '{"ver":"2"}');
+    await expect(apiRead("http://h", ENDPOINTS.ver, readVersion)).resolves.toBe("2");
+  });
+
+  it.each([
+    ['{"ver":2}', 200],
+    ["null", 200],
+    ["<html>", undefined],
+  ])("fails a reply %s its intake cannot use, with status %s", async (body, failedStatus) => {
+    reply(200, body);
+    const error = await apiRead("http://h", ENDPOINTS.ver, readVersion).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(ApiError);
+    expect((error as ApiError).status).toBe(failedStatus);
   });
 
   it("passes a transport failure through as it is", async () => {

@@ -101,21 +101,100 @@ describe("loading into the form", () => {
       maxBatch: 7,
       hotKeys: [{ name: "current_path", hot_key: "ctrl+`", param: "http://localhost/search" }],
       currentPassword: "typed",
+      notLoaded: [],
     });
     target.hotKeys[0].hot_key = "alt+q";
     expect(hotKeys[0].hot_key).toBe("ctrl+`");
   });
 
-  it("reads null lists as empty and keeps the numbers a reply lacks", () => {
-    const target = form({ portHttps: 9443, maxBatch: 33 });
-    applyReply(target, { drive_list: null, hot_keys: null, port_http: 81 });
-    expect([
-      target.driveListText,
-      target.hotKeys,
-      target.portHttps,
-      target.portHttp,
-      target.maxBatch,
-    ]).toEqual(["", [], 9443, 81, 33]);
+  const whole = {
+    server_name: "srv",
+    port_https: 1443,
+    port_http: 1080,
+    drive_list: ["A:"],
+    hot_keys: [],
+    open_link_after_boot: true,
+    hide_console_on_startup: true,
+    max_batch: 7,
+  };
+  it.each<[string, Record<string, unknown>, Partial<ConfigForm>, string[]]>([
+    [
+      "ports and batch as decimal texts",
+      { port_https: "8443", port_http: " 8080 ", max_batch: "250" },
+      {},
+      [],
+    ],
+    ["a text for the drive list", { drive_list: "C:" }, { driveListText: "C:" }, []],
+    [
+      "switches as texts",
+      { open_link_after_boot: "false", hide_console_on_startup: "true" },
+      { openLinkAfterBoot: false },
+      [],
+    ],
+    ["null lists", { drive_list: null, hot_keys: null }, { driveListText: "", hotKeys: [] }, []],
+    ["no console switch", { hide_console_on_startup: undefined }, { hideConsoleOnStartup: false }, []],
+    [
+      "a null hot key and a drive that is no text",
+      { hot_keys: [null, { name: 1, hot_key: "a" }], drive_list: ["C:", 5, "D:"] },
+      { hotKeys: [{ name: "", hot_key: "a", param: "" }], driveListText: "C:\nD:" },
+      [],
+    ],
+    [
+      "ports missing",
+      { port_https: undefined, port_http: undefined },
+      { portHttps: null, portHttp: null },
+      ["port_https", "port_http"],
+    ],
+    [
+      "a port out of range, a fraction, a word",
+      { port_https: 70000, port_http: 80.5, max_batch: "many" },
+      { portHttps: null, portHttp: null, maxBatch: null },
+      ["port_https", "port_http", "max_batch"],
+    ],
+    ["a name that is no text", { server_name: 7 }, { serverName: "" }, ["server_name"]],
+    [
+      "lists of the wrong kind",
+      { drive_list: 3, hot_keys: "ctrl+q" },
+      { driveListText: "", hotKeys: [] },
+      ["drive_list", "hot_keys"],
+    ],
+    [
+      "switches of the wrong kind",
+      { open_link_after_boot: 1, hide_console_on_startup: null },
+      { openLinkAfterBoot: false, hideConsoleOnStartup: false },
+      ["open_link_after_boot", "hide_console_on_startup"],
+    ],
+  ])("reads a reply with %s", (_label, changes, formChanges, notLoaded) => {
+    const target = form({ currentPassword: "typed" });
+    applyReply(target, { ...whole, ...changes });
+    expect(target).toEqual({
+      ...form({
+        serverName: "srv",
+        portHttps: typeof changes.port_https === "string" ? 8443 : 1443,
+        portHttp: typeof changes.port_http === "string" ? 8080 : 1080,
+        driveListText: "A:",
+        openLinkAfterBoot: true,
+        hideConsoleOnStartup: true,
+        maxBatch: typeof changes.max_batch === "string" ? 250 : 7,
+        currentPassword: "typed",
+      }),
+      ...formChanges,
+      notLoaded,
+    });
+  });
+
+  it("leaves the fields not loaded out of the update body, whatever the form holds", () => {
+    const target = form({ currentPassword: "pw" });
+    applyReply(target, { ...whole, port_https: "443x", drive_list: {}, open_link_after_boot: "yes" });
+    target.openLinkAfterBoot = true;
+    expect(configUpdateBody(target)).toEqual({
+      current_password: "pw",
+      server_name: "srv",
+      port_http: 1080,
+      hot_keys: null,
+      hide_console_on_startup: true,
+      max_batch: 7,
+    });
   });
 
   it("falls back without touching the console switch or the current password", () => {
@@ -135,6 +214,7 @@ describe("loading into the form", () => {
       maxBatch: 1000,
       hotKeys: [],
       currentPassword: "pw",
+      notLoaded: [],
     });
   });
 });

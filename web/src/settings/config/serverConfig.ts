@@ -1,5 +1,6 @@
 // The server's configuration as the "System Configuration" card edits it: the form, its values before
 // and after a load, and the update body with its fixed key order.
+import { textField } from "@/app/intake/fields";
 
 export interface HotKeyItem {
   name: string;
@@ -19,18 +20,25 @@ export interface ServerConfig {
   max_batch: number;
 }
 
-export type ConfigUpdateBody = { current_password: string } & ServerConfig;
+export type ConfigField = keyof ServerConfig;
+
+/** Holds every field except those the last reply did not let the card read. */
+export type ConfigUpdateBody = { current_password: string } & Partial<ServerConfig>;
 
 export interface ConfigForm {
   serverName: string;
-  portHttps: number;
-  portHttp: number;
+  /** null while not loaded. */
+  portHttps: number | null;
+  portHttp: number | null;
   driveListText: string;
   openLinkAfterBoot: boolean;
   hideConsoleOnStartup: boolean;
-  maxBatch: number;
+  maxBatch: number | null;
   hotKeys: HotKeyItem[];
   currentPassword: string;
+  /** Fields of the last reply that could not be read: their controls show them as not loaded and
+   * the update body leaves them out, so a save never writes a stand-in over the server's value. */
+  notLoaded: ConfigField[];
 }
 
 export const PORT_RANGE = { min: 1, max: 65535 } as const;
@@ -47,6 +55,7 @@ export function initialConfigForm(): ConfigForm {
     maxBatch: 1000,
     hotKeys: [],
     currentPassword: "",
+    notLoaded: [],
   };
 }
 
@@ -59,28 +68,61 @@ export function applyFallback(form: ConfigForm): void {
   form.openLinkAfterBoot = true;
   form.maxBatch = 1000;
   form.hotKeys = [];
+  form.notLoaded = [];
 }
 
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
-const numberOr = (value: unknown, current: number): number =>
-  typeof value === "number" && Number.isFinite(value) ? value : current;
 
-function hotKeyRow(value: unknown): HotKeyItem {
-  const item = (typeof value === "object" && value !== null ? value : {}) as Record<string, unknown>;
-  return { name: text(item.name), hot_key: text(item.hot_key), param: text(item.param) };
+/** A whole number in range, also when sent as a decimal text ("8443"). */
+function wholeNumber(value: unknown, range: { min: number; max: number }): number | undefined {
+  const number = typeof value === "string" && /^\s*\d+\s*$/.test(value) ? Number(value) : value;
+  return typeof number === "number" && Number.isInteger(number) && number >= range.min && number <= range.max
+    ? number
+    : undefined;
 }
 
-/** Maps a GET reply into the form. A number the reply lacks keeps the form's value, so that a save
- * never sends an empty number. The current password is never filled from the server. */
-export function applyReply(form: ConfigForm, reply: Partial<Record<keyof ServerConfig, unknown>>): void {
-  form.serverName = text(reply.server_name);
-  form.portHttps = numberOr(reply.port_https, form.portHttps);
-  form.portHttp = numberOr(reply.port_http, form.portHttp);
-  form.driveListText = Array.isArray(reply.drive_list) ? reply.drive_list.map(text).join("\n") : "";
-  form.openLinkAfterBoot = reply.open_link_after_boot === true;
-  form.hideConsoleOnStartup = reply.hide_console_on_startup === true;
-  form.maxBatch = numberOr(reply.max_batch, form.maxBatch);
-  form.hotKeys = Array.isArray(reply.hot_keys) ? reply.hot_keys.map(hotKeyRow) : [];
+/** A boolean, also when sent as the text "true" or "false". */
+function flag(value: unknown): boolean | undefined {
+  if (typeof value === "boolean") return value;
+  return value === "true" ? true : value === "false" ? false : undefined;
+}
+
+/** The drives as the text area's lines: a list's texts, or a text sent in place of the list. */
+function driveLines(value: unknown): string | undefined {
+  if (value === null || value === undefined) return "";
+  if (typeof value === "string") return value;
+  return Array.isArray(value) ? value.filter((drive) => typeof drive === "string").join("\n") : undefined;
+}
+
+function hotKeyRows(value: unknown): HotKeyItem[] | undefined {
+  if (value === null || value === undefined) return [];
+  if (!Array.isArray(value)) return undefined;
+  return value
+    .filter((item): item is Record<string, unknown> => typeof item === "object" && item !== null)
+    .map((item) => ({ name: text(item.name), hot_key: text(item.hot_key), param: text(item.param) }));
+}
+
+/** Maps a GET reply into the form. A field that cannot be read, or that the reply lacks, is marked
+ * not loaded; the lists read a missing value as empty and the console switch as off. The current
+ * password is never filled from the server. */
+export function applyReply(form: ConfigForm, reply: Partial<Record<ConfigField, unknown>>): void {
+  const notLoaded: ConfigField[] = [];
+  const read = <T>(field: ConfigField, value: T | undefined, absent: T): T => {
+    if (value !== undefined) return value;
+    notLoaded.push(field);
+    return absent;
+  };
+  form.serverName = read("server_name", textField(reply.server_name), "");
+  form.portHttps = read("port_https", wholeNumber(reply.port_https, PORT_RANGE), null);
+  form.portHttp = read("port_http", wholeNumber(reply.port_http, PORT_RANGE), null);
+  form.driveListText = read("drive_list", driveLines(reply.drive_list), "");
+  form.hotKeys = read("hot_keys", hotKeyRows(reply.hot_keys), []);
+  form.openLinkAfterBoot = read("open_link_after_boot", flag(reply.open_link_after_boot), false);
+  const hideConsole =
+    reply.hide_console_on_startup === undefined ? false : flag(reply.hide_console_on_startup);
+  form.hideConsoleOnStartup = read("hide_console_on_startup", hideConsole, false);
+  form.maxBatch = read("max_batch", wholeNumber(reply.max_batch, MAX_BATCH_RANGE), null);
+  form.notLoaded = notLoaded;
 }
 
 /** One drive a line, each trimmed, empty lines dropped; null when nothing is left. */
@@ -92,13 +134,15 @@ export function driveListFromText(driveListText: string): string[] | null {
   return drives.length > 0 ? drives : null;
 }
 
-/** The update body, keys in the order the server lists them; hot key rows go as they stand. */
+/** The update body, keys in the order the server lists them, the fields not loaded left out; hot key
+ * rows go as they stand. */
 export function configUpdateBody(form: ConfigForm): ConfigUpdateBody {
-  return {
+  const body: ConfigUpdateBody = {
     current_password: form.currentPassword,
     server_name: form.serverName,
-    port_https: form.portHttps,
-    port_http: form.portHttp,
+    // A number not loaded is null: it goes out as nothing rather than as a number nobody typed.
+    port_https: form.portHttps ?? undefined,
+    port_http: form.portHttp ?? undefined,
     drive_list: driveListFromText(form.driveListText),
     hot_keys:
       form.hotKeys.length > 0
@@ -106,6 +150,8 @@ export function configUpdateBody(form: ConfigForm): ConfigUpdateBody {
         : null,
     open_link_after_boot: form.openLinkAfterBoot,
     hide_console_on_startup: form.hideConsoleOnStartup,
-    max_batch: form.maxBatch,
+    max_batch: form.maxBatch ?? undefined,
   };
+  for (const field of form.notLoaded) delete body[field];
+  return body;
 }

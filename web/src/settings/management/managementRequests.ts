@@ -1,5 +1,6 @@
 // The management card's calls. Passwords travel only in the request body.
-import { apiFetch, apiJson, ENDPOINTS } from "@/app/api";
+import { apiFetch, apiRead, ENDPOINTS } from "@/app/api";
+import { countField, fieldsOf } from "@/app/intake/fields";
 
 export async function changePassword(
   baseUrl: string,
@@ -11,8 +12,11 @@ export async function changePassword(
   });
 }
 
-/** The server's count of searchable files, as it sent it. */
-export async function fetchSearchableFiles(baseUrl: string): Promise<unknown> {
-  const reply = await apiJson<{ searchable_files?: unknown }>(baseUrl, ENDPOINTS.contentStatus);
-  return reply?.searchable_files;
+/** The server's count of searchable files; a reply without one fails like a refused call. */
+export function fetchSearchableFiles(baseUrl: string): Promise<number> {
+  return apiRead(
+    baseUrl,
+    ENDPOINTS.contentStatus,
+    (reply) => countField(fieldsOf(reply)?.searchable_files) ?? null,
+  );
 }

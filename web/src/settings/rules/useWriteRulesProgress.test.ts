@@ -171,6 +171,30 @@ describe("polling a write run", () => {
     expect(writer.progress.consecutiveErrors).toBe(2);
   });
 
+  it("five poll replies in a row that say nothing about the run end in the error state", async () => {
+    const { writer, polls, showError } = harness();
+    void writer.updateContentRules();
+    const odd = [
+      null,
+      [],
+      "running",
+      { start_time: nowSeconds() },
+      { is_running: "yes", current_file_count: 5 },
+    ];
+    for (const [index, body] of odd.entries()) {
+      while (polls.length <= index) await vi.advanceTimersByTimeAsync(1000);
+      polls[index].resolve(json(body));
+      await vi.advanceTimersByTimeAsync(0);
+    }
+    expect(writer.progress).toMatchObject({
+      isRunning: false,
+      isError: true,
+      percentage: 0,
+      message: "Error: the progress reply cannot be read",
+    });
+    expect(showError).not.toHaveBeenCalled();
+  });
+
   it("a 401 poll stops polling and signs out at once", async () => {
     const { writer, polls, showError, signOut } = harness();
     void writer.updateContentRules();

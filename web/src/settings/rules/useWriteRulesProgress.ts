@@ -13,6 +13,7 @@ import {
   startedProgress,
   type ProgressState,
   type WriteRulesProgress,
+  readWriteRulesProgress,
 } from "./writeProgress";
 
 export const POLL_INTERVAL_MS = 1000;
@@ -107,7 +108,9 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
         onProgressPollError(`HTTP ${response.status}: ${response.statusText}`);
         return;
       }
-      reply = (await response.json()) as WriteRulesProgress;
+      const read = readWriteRulesProgress(await response.json());
+      if (!read) throw new Error("the progress reply cannot be read");
+      reply = read;
     } catch (error) {
       if (!following(ofRun)) return;
       log("Failed to fetch progress:", error);

@@ -5,6 +5,7 @@ import {
   barState,
   countPollError,
   durationText,
+  readWriteRulesProgress,
   runningSeconds,
   startedProgress,
   type ProgressState,
@@ -13,6 +14,28 @@ import {
 
 const CLICK = 1_700_000_000.5;
 const started = (over: Partial<ProgressState> = {}) => ({ ...startedProgress(CLICK, "Title"), ...over });
+
+describe("readWriteRulesProgress", () => {
+  it.each([
+    ["null", null, null],
+    ["a list", [{ is_running: true }], null],
+    ["no flag", { start_time: 5, message: "x" }, null],
+    ["a flag that is a text", { is_running: "true" }, null],
+    [
+      "a whole reply",
+      { is_running: true, start_time: 5.5, total_file_count: 10, current_file_count: 2, message: "m" },
+      { is_running: true, start_time: 5.5, total_file_count: 10, current_file_count: 2, message: "m" },
+    ],
+    [
+      "fields of the wrong type",
+      { is_running: false, start_time: "5", total_file_count: -1, current_file_count: 2.5, message: 7 },
+      { is_running: false },
+    ],
+  ])("%s", (_label, reply, expected) => {
+    const read = readWriteRulesProgress(reply);
+    expect(read && JSON.parse(JSON.stringify(read))).toEqual(expected);
+  });
+});
 
 describe("acceptProgressReply", () => {
   const cases: {

@@ -1,5 +1,6 @@
 // The progress of a content-rules write as the dialog shows it, and how each poll reply and each
 // failed poll changes it. Times are seconds since the epoch, with fractions.
+import { booleanField, countField, fieldsOf, finiteNumberField, textField } from "@/app/intake/fields";
 
 export interface WriteRulesProgress {
   is_running?: boolean;
@@ -7,6 +8,21 @@ export interface WriteRulesProgress {
   total_file_count?: number;
   current_file_count?: number;
   message?: string;
+}
+
+/** A poll reply as the dialog can use it; null when it says nothing about the run (no object, or no
+ * `is_running` flag). Other fields of the wrong type read as absent. */
+export function readWriteRulesProgress(reply: unknown): WriteRulesProgress | null {
+  const fields = fieldsOf(reply);
+  const running = booleanField(fields?.is_running);
+  if (!fields || running === undefined) return null;
+  return {
+    is_running: running,
+    start_time: finiteNumberField(fields.start_time),
+    total_file_count: countField(fields.total_file_count),
+    current_file_count: countField(fields.current_file_count),
+    message: textField(fields.message),
+  };
 }
 
 export interface ProgressState {

@@ -73,7 +73,10 @@ describe("mount requests", () => {
     [
       {
         server_names: [
-          { name: "nas-01", success: false },
+          null,
+          { name: "nas-01", success: "no" },
+          { name: 7, success: true },
+          "c",
           { name: "b", success: true },
         ],
       },

@@ -1,4 +1,5 @@
 // Mounted servers as the signed-in server reports them, and the bodies of the mount and unmount calls.
+import { booleanField, entriesOf, fieldsOf, textField } from "@/app/intake/fields";
 import type { Protocol } from "./remoteServers";
 
 export interface MountRow {
@@ -58,13 +59,21 @@ export function unmountBody(names: readonly string[]): MountBody {
   };
 }
 
+/** One mounted server of the reply; an entry without a name is left out, a `success` that is not a
+ * boolean reads as false. */
+function readMountNode(value: unknown): MountNode | null {
+  const fields = fieldsOf(value);
+  const name = textField(fields?.name);
+  if (!name) return null;
+  const success = booleanField(fields?.success) ?? false;
+  return {
+    id: name,
+    label: name,
+    success,
+    children: [{ id: `${name}-success`, type: "success", value: success, isChild: true }],
+  };
+}
+
 export function mountListFromReply(reply: unknown): MountNode[] {
-  const entries = (reply as { server_names?: unknown } | null)?.server_names;
-  if (!Array.isArray(entries)) return [];
-  return entries.map((entry: { name: string; success: boolean }) => ({
-    id: entry.name,
-    label: entry.name,
-    success: entry.success,
-    children: [{ id: `${entry.name}-success`, type: "success", value: entry.success, isChild: true }],
-  }));
+  return entriesOf(fieldsOf(reply)?.server_names, readMountNode) ?? [];
 }

@@ -80,6 +80,12 @@ describe("metadata text", () => {
     ["snippet option off", row, { withScore: true, withSnippet: false }, base],
     ["snippet option on", row, { withSnippet: true }, `${base}\nSnippet: a bold &amp; plain hit`],
     ["no snippet", { ...row, snippet: undefined }, { withSnippet: true }, base],
+    [
+      "no size and no time",
+      { ...row, size: undefined, modified: undefined },
+      {},
+      "Name: notes.txt\nServer: office\nFull Path: /srv/notes.txt\nSize: \nModified: ",
+    ],
   ])("%s", (_name, input, options, expected) => {
     expect(metaDataText(input, options)).toBe(expected);
   });

@@ -8,6 +8,7 @@
 //   (fileActionTexts("search") / ("contentSearch") read the catalogue; the launchers pass their own).
 //   sendProxy (default true) and backslashWorkFolder (default false) serve the launcher panel.
 // No handler throws; each ends in one toast. Closing the row's menu first is the view's part.
+// A row without a path (the server sent none) gets the action's failure toast and sends nothing.
 
 import { ElMessage } from "element-plus";
 import { ApiError, type ResultRow } from "@/app/api";
@@ -60,6 +61,7 @@ export function useFileActions(options: FileActionOptions) {
 
   async function handleRun(row: FileTarget, admin: boolean): Promise<void> {
     const failed = text(admin ? "runAsAdminFailed" : "runFailed");
+    if (!row.full_path) return void ElMessage.error(failed);
     const folder = options.backslashWorkFolder
       ? workFolderEitherSeparator(row.full_path)
       : workFolder(row.full_path);
@@ -75,6 +77,7 @@ export function useFileActions(options: FileActionOptions) {
 
   async function handleLocate(row: FileTarget): Promise<void> {
     const failed = text("locateFailed");
+    if (!row.full_path) return void ElMessage.error(failed);
     try {
       await requestLocate(options.baseUrl(), row, { proxy });
     } catch (error) {
@@ -85,6 +88,7 @@ export function useFileActions(options: FileActionOptions) {
   }
 
   function handleDownload(file: FileTarget): void {
+    if (!file.full_path) return void ElMessage.error(text("downloadFailed"));
     try {
       openInNewContext(buildDownloadUrl(options.baseUrl(), file));
     } catch (error) {

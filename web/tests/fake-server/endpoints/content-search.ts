@@ -6,7 +6,7 @@
 //
 // A test that needs a result far beyond the documents sets `setSyntheticContentSearch`: every query
 // then answers `total` hits made up by index.
-import type { ResultRow, SearchResponse } from "../../../src/app/api";
+import type { WireResultRow as ResultRow, WireSearchResponse as SearchResponse } from "../../../src/app/api";
 import type { ContentSearchRequest } from "../../../src/content-search/contentSearchRequest";
 import { sortRows, windowOf, type SortKey } from "../corpus";
 import { contentDocuments, type ContentDocument } from "../contentCorpus";

@@ -4,7 +4,7 @@
 import { readFileSync, readdirSync } from "node:fs";
 import { dirname, extname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import type { ResultRow } from "../../../src/app/api";
+import type { WireResultRow as ResultRow } from "../../../src/app/api";
 import type { EndpointContext, EndpointRegistry, FakeReply, FakeRequest, FakeState } from "../types";
 
 /** Beside the clone, as CI places it: `<repo>/../shared/fixtures/preview`. */

@@ -5,7 +5,7 @@
 //
 // A test that needs a result far beyond the corpus (tens of millions of hits) sets a synthetic result
 // with `setSyntheticSearch`: every query that matches at all then answers from rows made up by index.
-import type { ResultRow, SearchResponse } from "../../../src/app/api";
+import type { WireResultRow as ResultRow, WireSearchResponse as SearchResponse } from "../../../src/app/api";
 import type { SearchRequest } from "../../../src/search/searchRequest";
 import { msToFileTime, windowOf, type Corpus, type SortKey } from "../corpus";
 import type { EndpointRegistry, FakeState } from "../types";
