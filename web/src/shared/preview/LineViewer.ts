@@ -12,6 +12,7 @@ import {
 } from "vue";
 import type { ThemedToken } from "shiki";
 import { BlockLayout } from "./blockLayout";
+import type { PieceText } from "./pieceText";
 import { blockStarts, rowText, wrappedLines, type TextRows } from "./textRows";
 import "./lineViewer.css";
 
@@ -42,7 +43,7 @@ function tokenStyle(token: ThemedToken): Record<string, string> {
 export default defineComponent({
   name: "LineViewer",
   props: {
-    text: { type: String, required: true },
+    text: { type: Object as PropType<PieceText>, required: true },
     rows: { type: Object as PropType<TextRows>, required: true },
     preClass: { type: String, default: "" },
     preStyle: { type: Object as PropType<Record<string, string>>, default: () => ({}) },

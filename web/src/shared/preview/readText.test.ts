@@ -11,5 +11,5 @@ test("a body read part by part decodes characters split between parts", async ()
       controller.close();
     },
   });
-  expect(await readText(new Response(body))).toBe("grüße 文件 😀 end");
+  expect(String(await readText(new Response(body)))).toBe("grüße 文件 😀 end");
 });

@@ -1,10 +1,12 @@
+import { PieceText } from "./pieceText";
+
 /**
- * A reply's body as text, decoded part by part as it arrives. Reading a large body at once
- * (`response.text()`) holds the page for seconds while the engine gathers and decodes it (a 50 MB
- * file: about 4 s); each part here is a small task of its own.
+ * A reply's body as text, decoded part by part as it arrives and kept in those parts. Reading a
+ * large body at once (`response.text()`) holds the page for seconds while the engine gathers and
+ * decodes it (a 50 MB file: about 4 s); each part here is a small task of its own.
  */
-export async function readText(response: Response): Promise<string> {
-  if (!response.body) return response.text();
+export async function readText(response: Response): Promise<PieceText> {
+  if (!response.body) return new PieceText([await response.text()]);
   const reader = response.body.getReader();
   const decoder = new TextDecoder();
   const parts: string[] = [];
@@ -14,5 +16,5 @@ export async function readText(response: Response): Promise<string> {
     parts.push(decoder.decode(value, { stream: true }));
   }
   parts.push(decoder.decode());
-  return parts.join("");
+  return new PieceText(parts);
 }

@@ -19,6 +19,6 @@ export const INDEX_CHARS_PER_TASK = 4 * 1024 * 1024;
 /** Markdown and HTML longer than this show as text: their parsing and cleaning run in one call. */
 export const MARKUP_MAX_CHARS = 1024 * 1024;
 
-export function shouldHighlight(text: string): boolean {
+export function shouldHighlight(text: { readonly length: number }): boolean {
   return text.length <= HIGHLIGHT_MAX_CHARS;
 }

@@ -1,3 +1,5 @@
+import type { PieceText } from "./pieceText";
+
 /**
  * The rows a text or code preview shows: the file's lines without their line ends, and lines
  * longer than `maxRowChars` cut into pieces of that length, so that no row costs the page an
@@ -20,30 +22,55 @@ function isLowSurrogate(code: number): boolean {
   return code >= 0xdc00 && code <= 0xdfff;
 }
 
-/** Indexes a text's rows a part at a time, so that a long text never holds the page in one go. */
+/**
+ * Indexes a text's rows a part at a time, so that a long text never holds the page in one go. The
+ * text stays in its pieces: a row may begin in one piece and end in a later one.
+ */
 export class RowIndexer {
   private starts: Uint32Array = new Uint32Array(1024);
   private ends: Uint32Array = new Uint32Array(1024);
   private count = 0;
-  private position = 0;
+  /** Piece being searched, and the place in it where the search goes on. */
+  private piece = 0;
+  private place = 0;
+  private lineStart = 0;
   private finished = false;
 
   constructor(
-    private readonly text: string,
+    private readonly text: PieceText,
     private readonly maxRowChars = MAX_ROW_CHARS,
   ) {}
 
-  /** Indexes the lines that begin within the next `chars` characters; true once the text is done. */
+  /** Indexes the lines that begin within about the next `chars` characters; true once the text is done. */
   advance(chars: number): boolean {
     const { text } = this;
-    const limit = Math.min(text.length, this.position + chars);
-    while (!this.finished && this.position <= limit) {
-      const newline = text.indexOf("\n", this.position);
-      let end = newline === -1 ? text.length : newline;
-      if (newline !== -1 && end > this.position && text.charCodeAt(end - 1) === CARRIAGE_RETURN) end--;
-      this.addLine(this.position, end);
-      if (newline === -1) this.finished = true;
-      else this.position = newline + 1;
+    let budget = chars;
+    while (!this.finished && budget >= 0) {
+      if (this.piece === text.pieceCount) {
+        this.addLine(this.lineStart, text.length);
+        this.finished = true;
+        break;
+      }
+      const piece = text.piece(this.piece);
+      const newline = piece.indexOf("\n", this.place);
+      if (newline === -1) {
+        budget -= piece.length - this.place;
+        this.piece++;
+        this.place = 0;
+        continue;
+      }
+      const at = text.pieceStart(this.piece) + newline;
+      let end = at;
+      const before = newline > 0 ? piece.charCodeAt(newline - 1) : text.charCodeAt(at - 1);
+      if (end > this.lineStart && before === CARRIAGE_RETURN) end--;
+      this.addLine(this.lineStart, end);
+      budget -= newline + 1 - this.place;
+      this.lineStart = at + 1;
+      this.place = newline + 1;
+      if (this.place === piece.length) {
+        this.piece++;
+        this.place = 0;
+      }
     }
     return this.finished;
   }
@@ -87,13 +114,13 @@ function grow(array: Uint32Array): Uint32Array {
 }
 
 /** The whole index at once, for texts known to be small (and for tests). */
-export function indexRows(text: string, maxRowChars = MAX_ROW_CHARS): TextRows {
+export function indexRows(text: PieceText, maxRowChars = MAX_ROW_CHARS): TextRows {
   const indexer = new RowIndexer(text, maxRowChars);
   indexer.advance(text.length);
   return indexer.rows();
 }
 
-export function rowText(text: string, rows: TextRows, row: number): string {
+export function rowText(text: PieceText, rows: TextRows, row: number): string {
   return text.slice(rows.starts[row], rows.ends[row]);
 }
 

@@ -2,6 +2,7 @@ import { ref, shallowRef } from "vue";
 import type { ThemedToken } from "shiki";
 import { nextTask } from "./nextTask";
 import { highlightInSlices, type HighlightColours } from "./slicedHighlight";
+import { PieceText } from "./pieceText";
 import { INDEX_CHARS_PER_TASK, shouldHighlight } from "./sizeRules";
 import { RowIndexer, rowText, type TextRows } from "./textRows";
 
@@ -11,7 +12,7 @@ import { RowIndexer, rowText, type TextRows } from "./textRows";
  * of the one before, whose late results are dropped.
  */
 export function useTextPreview() {
-  const textContent = ref("");
+  const textContent = shallowRef(new PieceText([]));
   const textRows = shallowRef<TextRows | null>(null);
   /** Tokens per row while highlighting fills them; `null` shows the text unhighlighted. */
   const tokens = shallowRef<(ThemedToken[] | undefined)[] | null>(null);
@@ -21,14 +22,14 @@ export function useTextPreview() {
 
   function clear(): void {
     run++;
-    textContent.value = "";
+    textContent.value = new PieceText([]);
     textRows.value = null;
     tokens.value = null;
     colours.value = null;
   }
 
   /** Indexes and shows `text`; false when another text or a close came first. */
-  async function show(text: string): Promise<boolean> {
+  async function show(text: PieceText): Promise<boolean> {
     clear();
     const mine = run;
     const indexer = new RowIndexer(text);
