@@ -10,7 +10,7 @@ import {
   type PropType,
   type VNodeChild,
 } from "vue";
-import type { ThemedToken } from "shiki";
+import type { PlainToken } from "./highlightProtocol";
 import { BlockLayout } from "./blockLayout";
 import type { PieceText } from "./pieceText";
 import { blockStarts, rowText, wrappedLines, type TextRows } from "./textRows";
@@ -24,7 +24,7 @@ const OVERSCAN_PX = 800;
 const PROBE_CHARS = 100;
 
 /** Italic, bold and underline bits of a token's font style. */
-function tokenStyle(token: ThemedToken): Record<string, string> {
+function tokenStyle(token: PlainToken): Record<string, string> {
   const style: Record<string, string> = {};
   if (token.color) style.color = token.color;
   if (token.bgColor) style.backgroundColor = token.bgColor;
@@ -48,7 +48,7 @@ export default defineComponent({
     preClass: { type: String, default: "" },
     preStyle: { type: Object as PropType<Record<string, string>>, default: () => ({}) },
     /** Tokens per row, filled while highlighting runs; `tokensVersion` tells a new slice. */
-    tokens: { type: Array as PropType<readonly (ThemedToken[] | undefined)[]>, default: undefined },
+    tokens: { type: Array as PropType<readonly (PlainToken[] | undefined)[]>, default: undefined },
     tokensVersion: { type: Number, default: 0 },
   },
   setup(props) {
