@@ -136,6 +136,17 @@ export default defineComponent({
       viewportHeight.value = element.clientHeight;
     }
 
+    /** Home and End jump at once: the engine's own jump is animated, and a block measured on the
+     * way moves the scroll position, which ends the animation short of the text's end. */
+    function onKeydown(event: KeyboardEvent): void {
+      if ((event.key !== "Home" && event.key !== "End") || event.altKey || event.shiftKey || event.metaKey)
+        return;
+      event.preventDefault();
+      const element = scroller.value!;
+      atEnd = event.key === "End";
+      element.scrollTop = atEnd ? element.scrollHeight : 0;
+    }
+
     let resizeObserver: ResizeObserver | undefined;
     function onResize(): void {
       const element = scroller.value;
@@ -201,7 +212,7 @@ export default defineComponent({
       drawn.push(
         h("div", { class: "rows-after", style: { height: `${layout.total - layout.offset(end)}px` } }),
       );
-      return h("div", { ref: scroller, class: "line-viewer", tabindex: 0, onScroll }, [
+      return h("div", { ref: scroller, class: "line-viewer", tabindex: 0, onScroll, onKeydown }, [
         h("pre", { ref: probe, class: "row-probe", "aria-hidden": "true" }, "0".repeat(PROBE_CHARS)),
         h("pre", { ref: pre, class: ["line-rows", props.preClass], style: props.preStyle }, drawn),
       ]);
