@@ -1,9 +1,9 @@
 import { ref, shallowRef } from "vue";
-import { nextTask } from "./nextTask";
+import { taskBudget } from "./nextTask";
 import type { HighlightColours, PlainToken } from "./highlightProtocol";
 import { highlightRows } from "./previewHighlight";
 import { PieceText } from "./pieceText";
-import { INDEX_CHARS_PER_TASK, shouldHighlight } from "./sizeRules";
+import { INDEX_CHARS_PER_STEP, shouldHighlight } from "./sizeRules";
 import { RowIndexer, rowText, type TextRows } from "./textRows";
 
 /**
@@ -33,8 +33,9 @@ export function useTextPreview() {
     clear();
     const mine = run;
     const indexer = new RowIndexer(text);
-    while (!indexer.advance(INDEX_CHARS_PER_TASK)) {
-      await nextTask();
+    const pause = taskBudget();
+    while (!indexer.advance(INDEX_CHARS_PER_STEP)) {
+      await pause();
       if (mine !== run) return false;
     }
     textContent.value = text;
