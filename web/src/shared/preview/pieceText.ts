@@ -4,16 +4,22 @@
  * string costs as much again; slices of the pieces cost nothing of the kind.
  */
 export class PieceText {
-  readonly length: number;
-  private readonly pieces: readonly string[];
+  private readonly pieces: string[] = [];
   /** Offset of each piece's first character, and the length at the end. */
-  private readonly starts: Float64Array;
+  private readonly starts: number[] = [0];
 
-  constructor(pieces: readonly string[]) {
-    this.pieces = pieces.filter((piece) => piece.length > 0);
-    this.starts = new Float64Array(this.pieces.length + 1);
-    this.pieces.forEach((piece, index) => (this.starts[index + 1] = this.starts[index] + piece.length));
-    this.length = this.starts[this.pieces.length];
+  constructor(pieces: readonly string[] = []) {
+    pieces.forEach((piece) => this.append(piece));
+  }
+
+  get length(): number {
+    return this.starts[this.pieces.length];
+  }
+
+  append(piece: string): void {
+    if (piece.length === 0) return;
+    this.starts.push(this.length + piece.length);
+    this.pieces.push(piece);
   }
 
   get pieceCount(): number {

@@ -11,7 +11,7 @@ test("a body read part by part decodes characters split between parts", async ()
       controller.close();
     },
   });
-  expect(String(await readText(new Response(body)))).toBe("grüße 文件 😀 end");
+  expect(String((await readText(new Response(body))).text)).toBe("grüße 文件 😀 end");
 });
 
 test("a body already received is decoded over several tasks, so the page answers meanwhile", async () => {
@@ -24,7 +24,7 @@ test("a body already received is decoded over several tasks, so the page answers
   });
   let answered = false;
   setTimeout(() => (answered = true));
-  const text = await readText(new Response(body));
+  const { text } = await readText(new Response(body));
   expect(text.length).toBe(16 * part.length);
   expect(answered).toBe(true);
 });

@@ -1,5 +1,6 @@
 import { taskBudget } from "./nextTask";
-import { PieceText } from "./pieceText";
+import type { PieceText } from "./pieceText";
+import { RowIndexer, type TextRows } from "./textRows";
 
 /**
  * Bytes decoded at once. The engine hands over a fast reply in parts of megabytes, and decoding a
@@ -8,27 +9,35 @@ import { PieceText } from "./pieceText";
  */
 const DECODE_BYTES = 64 * 1024;
 
-/**
- * A reply's body as text, decoded part by part as it arrives and kept in those parts. Reading a
- * large body at once (`response.text()`) holds the page for seconds while the engine gathers and
- * decodes it (a 50 MB file: about 4 s); here the parts are decoded a few milliseconds' worth per
- * task.
- */
+/** A text and the index of its rows. */
+export interface IndexedText {
+  text: PieceText;
+  rows: TextRows;
+}
 
-export async function readText(response: Response): Promise<PieceText> {
-  if (!response.body) return new PieceText([await response.text()]);
+/**
+ * A reply's body as text, decoded part by part as it arrives and kept in those parts, its rows
+ * indexed meanwhile. Reading a large body at once (`response.text()`) holds the page for seconds
+ * while the engine gathers and decodes it (a 50 MB file: about 4 s); here the parts are decoded a
+ * few milliseconds' worth per task.
+ */
+export async function readText(response: Response): Promise<IndexedText> {
+  const indexer = new RowIndexer();
+  if (!response.body) {
+    indexer.append(await response.text());
+    return { rows: indexer.finish(), text: indexer.text };
+  }
   const reader = response.body.getReader();
   const decoder = new TextDecoder();
-  const parts: string[] = [];
   const pause = taskBudget();
   for (;;) {
     const { done, value } = await reader.read();
     if (done) break;
     for (let from = 0; from < value.length; from += DECODE_BYTES) {
-      parts.push(decoder.decode(value.subarray(from, from + DECODE_BYTES), { stream: true }));
+      indexer.append(decoder.decode(value.subarray(from, from + DECODE_BYTES), { stream: true }));
       await pause();
     }
   }
-  parts.push(decoder.decode());
-  return new PieceText(parts);
+  indexer.append(decoder.decode());
+  return { rows: indexer.finish(), text: indexer.text };
 }

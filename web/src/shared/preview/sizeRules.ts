@@ -13,9 +13,6 @@ export const HIGHLIGHT_MAX_LINE_CHARS = 4096;
 /** Time a line may take the tokenizer before the rest of it stays unhighlighted. */
 export const HIGHLIGHT_LINE_TIME_MS = 50;
 
-/** Characters indexed between looks at the clock: well under a millisecond of line search. */
-export const INDEX_CHARS_PER_STEP = 256 * 1024;
-
 /** Markdown and HTML longer than this show as text: their parsing and cleaning run in one call. */
 export const MARKUP_MAX_CHARS = 1024 * 1024;
 

@@ -47,16 +47,16 @@ describe("rows of a text", () => {
     expect(rowsOf(new PieceText(["lo", "ng ", "", "row", "\nend"]))).toEqual(["long row", "end"]);
   });
 
-  test("indexing a part at a time gives the same rows as at once", () => {
-    const source = Array.from({ length: 500 }, (_, i) => "x".repeat(i % 37)).join("\n");
-    const text = cutAt(source, [1000, 1001, 5000]);
-    const indexer = new RowIndexer(text, 16);
-    let parts = 1;
-    while (!indexer.advance(100)) parts++;
-    expect(parts).toBeGreaterThan(10);
-    const whole = indexRows(text, 16);
-    expect(Array.from(indexer.rows().starts)).toEqual(Array.from(whole.starts));
-    expect(Array.from(indexer.rows().ends)).toEqual(Array.from(whole.ends));
+  test("pieces indexed as they come give the rows and text of the whole", () => {
+    const source = Array.from({ length: 500 }, (_, i) => "x".repeat(i % 37)).join("\r\n");
+    const indexer = new RowIndexer(16);
+    for (let from = 0; from < source.length; from += 100) indexer.append(source.slice(from, from + 100));
+    const rows = indexer.finish();
+    expect(indexer.text.pieceCount).toBeGreaterThan(10);
+    expect(String(indexer.text)).toBe(source);
+    expect(Array.from({ length: rows.count }, (_, row) => rowText(indexer.text, rows, row))).toEqual(
+      rowsOf(source, 16),
+    );
   });
 
   test("blocks end at their row or character budget, and wrapped lines count each row once at least", () => {

@@ -1,4 +1,4 @@
-import type { PieceText } from "./pieceText";
+import { PieceText } from "./pieceText";
 
 /**
  * The rows a text or code preview shows: the file's lines without their line ends, and lines
@@ -23,60 +23,42 @@ function isLowSurrogate(code: number): boolean {
 }
 
 /**
- * Indexes a text's rows a part at a time, so that a long text never holds the page in one go. The
- * text stays in its pieces: a row may begin in one piece and end in a later one.
+ * Indexes a text's rows as its pieces come, so that the index is ready when the last piece is.
+ * The text stays in its pieces: a row may begin in one piece and end in a later one.
  */
 export class RowIndexer {
+  /** The text of the pieces appended so far. */
+  readonly text = new PieceText();
   private starts: Uint32Array = new Uint32Array(1024);
   private ends: Uint32Array = new Uint32Array(1024);
   private count = 0;
-  /** Piece being searched, and the place in it where the search goes on. */
-  private piece = 0;
-  private place = 0;
   private lineStart = 0;
   private finished = false;
 
-  constructor(
-    private readonly text: PieceText,
-    private readonly maxRowChars = MAX_ROW_CHARS,
-  ) {}
+  constructor(private readonly maxRowChars = MAX_ROW_CHARS) {}
 
-  /** Indexes the lines that begin within about the next `chars` characters; true once the text is done. */
-  advance(chars: number): boolean {
+  /** Appends `piece` to the text and indexes the lines that end in it. */
+  append(piece: string): void {
     const { text } = this;
-    let budget = chars;
-    while (!this.finished && budget >= 0) {
-      if (this.piece === text.pieceCount) {
-        this.addLine(this.lineStart, text.length);
-        this.finished = true;
-        break;
-      }
-      const piece = text.piece(this.piece);
-      const newline = piece.indexOf("\n", this.place);
-      if (newline === -1) {
-        budget -= piece.length - this.place;
-        this.piece++;
-        this.place = 0;
-        continue;
-      }
-      const at = text.pieceStart(this.piece) + newline;
-      let end = at;
-      const before = newline > 0 ? piece.charCodeAt(newline - 1) : text.charCodeAt(at - 1);
-      if (end > this.lineStart && before === CARRIAGE_RETURN) end--;
-      this.addLine(this.lineStart, end);
-      budget -= newline + 1 - this.place;
+    const base = text.length;
+    const lastBefore = base > 0 ? text.charCodeAt(base - 1) : NaN;
+    text.append(piece);
+    for (let newline = piece.indexOf("\n"); newline !== -1; newline = piece.indexOf("\n", newline + 1)) {
+      const at = base + newline;
+      const before = newline > 0 ? piece.charCodeAt(newline - 1) : lastBefore;
+      this.addLine(this.lineStart, at > this.lineStart && before === CARRIAGE_RETURN ? at - 1 : at);
       this.lineStart = at + 1;
-      this.place = newline + 1;
-      if (this.place === piece.length) {
-        this.piece++;
-        this.place = 0;
-      }
     }
-    return this.finished;
   }
 
-  /** The rows indexed so far; complete once `advance` has returned true. */
-  rows(): TextRows {
+  /** Indexes the last line, after the last line end, and gives the whole index. */
+  finish(): TextRows {
+    if (!this.finished) this.addLine(this.lineStart, this.text.length);
+    this.finished = true;
+    return this.rows();
+  }
+
+  private rows(): TextRows {
     return {
       count: this.count,
       starts: this.starts.subarray(0, this.count),
@@ -113,11 +95,11 @@ function grow(array: Uint32Array): Uint32Array {
   return bigger;
 }
 
-/** The whole index at once, for texts known to be small (and for tests). */
+/** The index of a text already whole (its rows' offsets are those of `text`). */
 export function indexRows(text: PieceText, maxRowChars = MAX_ROW_CHARS): TextRows {
-  const indexer = new RowIndexer(text, maxRowChars);
-  indexer.advance(text.length);
-  return indexer.rows();
+  const indexer = new RowIndexer(maxRowChars);
+  for (let piece = 0; piece < text.pieceCount; piece++) indexer.append(text.piece(piece));
+  return indexer.finish();
 }
 
 export function rowText(text: PieceText, rows: TextRows, row: number): string {

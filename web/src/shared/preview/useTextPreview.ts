@@ -1,14 +1,14 @@
 import { ref, shallowRef } from "vue";
-import { taskBudget } from "./nextTask";
 import type { HighlightColours, PlainToken } from "./highlightProtocol";
 import { highlightRows } from "./previewHighlight";
 import { PieceText } from "./pieceText";
-import { INDEX_CHARS_PER_STEP, shouldHighlight } from "./sizeRules";
-import { RowIndexer, rowText, type TextRows } from "./textRows";
+import type { IndexedText } from "./readText";
+import { shouldHighlight } from "./sizeRules";
+import { rowText, type TextRows } from "./textRows";
 
 /**
- * The text of a text or code preview, made ready without holding the page: its rows are indexed
- * a part per task and code is highlighted a slice at a time, off the page's thread where it can.
+ * The text of a text or code preview, shown in its rows (indexed as it was read); code is
+ * highlighted a slice at a time without holding the page, off the page's thread where it can.
  * Every `show` and `clear` ends the work of the one before, whose late results are dropped.
  */
 export function useTextPreview() {
@@ -28,19 +28,11 @@ export function useTextPreview() {
     colours.value = null;
   }
 
-  /** Indexes and shows `text`; false when another text or a close came first. */
-  async function show(text: PieceText): Promise<boolean> {
+  /** Shows `text` in its rows. */
+  function show({ text, rows }: IndexedText): void {
     clear();
-    const mine = run;
-    const indexer = new RowIndexer(text);
-    const pause = taskBudget();
-    while (!indexer.advance(INDEX_CHARS_PER_STEP)) {
-      await pause();
-      if (mine !== run) return false;
-    }
     textContent.value = text;
-    textRows.value = indexer.rows();
-    return true;
+    textRows.value = rows;
   }
 
   /**
