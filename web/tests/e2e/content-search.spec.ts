@@ -162,8 +162,13 @@ test.describe("sorting by file", () => {
   });
 
   /** The view sorted by file with "report" typed and the condition dialog open on `pattern`. */
-  async function openConditionDialog(app: AppDriver, page: Page, pattern: string) {
-    await openContentSearch(app, { contentSortByPref: "file" });
+  async function openConditionDialog(
+    app: AppDriver,
+    page: Page,
+    pattern: string,
+    storage: Record<string, string> = {},
+  ) {
+    await openContentSearch(app, { contentSortByPref: "file", ...storage });
     await queryInput(page).fill("report");
     await expect(bodyRows(page)).toHaveCount(10);
     await view(page).locator(".advanced-collapse .el-collapse-item__header").first().click();
@@ -240,14 +245,51 @@ test.describe("sorting by file", () => {
       },
       condition: {},
     },
+    {
+      name: "the history list, from its button",
+      panel: ".el-popover",
+      open: async (_page: Page, dialog: Locator) => {
+        await dialog.locator("[data-test=history-button]").click();
+      },
+      condition: {},
+    },
+    {
+      name: "the presets, from their button",
+      panel: ".el-popover",
+      open: async (_page: Page, dialog: Locator) => {
+        await dialog.locator("[data-test=preset-button]").click();
+      },
+      condition: {},
+    },
+    {
+      name: "a preset's menu, from its first entry",
+      panel: ".el-dropdown__popper",
+      open: async (page: Page, dialog: Locator) => {
+        await dialog.locator("[data-test=preset-button]").click();
+        // The row shows its menu button while the pointer is over it.
+        await page.locator("[data-test=preset-entry]").hover();
+        await page.locator("[data-test=preset-more]").click();
+        await page.locator(".el-dropdown-menu__item").first().focus();
+      },
+      condition: {},
+    },
   ];
+  // One entry in each of the embedded file search's lists.
+  const listEntries = {
+    search_history_file: JSON.stringify([
+      { id: "h1", search_content: "notes", params: {}, result_count: 3, timestamp: Date.now() },
+    ]),
+    search_presets: JSON.stringify([
+      { id: "p1", name: "notes", pageType: "search", params: {}, createdAt: 1, updatedAt: 1 },
+    ]),
+  };
   for (const dropDown of dropDowns) {
     test(`Escape in ${dropDown.name} closes only the drop-down; the edits stay and are saved`, async ({
       app,
       page,
       fake,
     }) => {
-      const dialog = await openConditionDialog(app, page, "*.txt");
+      const dialog = await openConditionDialog(app, page, "*.txt", listEntries);
       await dropDown.open(page, dialog);
       const panel = page.locator(`${dropDown.panel}:visible`);
       await expect(panel).toHaveCount(1);
