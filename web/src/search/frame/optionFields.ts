@@ -4,10 +4,11 @@
 import type { Ref } from "vue";
 import type { NumberBoxRule } from "./numberBox";
 
-/** A choice's value and the catalogue key of its name. */
+/** A choice's value and the catalogue key of its name, or the name itself where it is no catalogue text. */
 export interface Choice<T extends string | number = string | number> {
   readonly value: T;
   readonly label: string;
+  readonly named?: boolean;
 }
 
 interface FieldBase<F> {
