@@ -1,11 +1,12 @@
 // Office preview benchmark on headless Chromium against the fake server: a 20 MB workbook and a 50 MB
 // PDF previewed from the file search's rows (probes in office-probes.js). Prints, per file, medians
 // over the runs of the longest time the page did not answer, click and reply to the first content
-// drawn, the scroll to the end, Escape, and Escape pressed while the file still loads with the
-// longest stall after that close.
+// drawn, the scroll to the end, Escape, and Escape pressed while the file is still on its way (the
+// fake holds its reply back) with the longest stall after that close.
 // Options: --runs N (default 5), --hold MS (time the preview stays open, default 2000), --early MS
-// (Escape this long after the click in the early close, default 300), --static DIR (a front end
-// built already, instead of a fresh build), --scale F (file sizes times F, for a quick run).
+// (Escape this long after the click in the early close, default 300), --slow MS (how long the fake
+// holds back that reply, default 1000), --static DIR (a front end built already, instead of a fresh
+// build), --scale F (file sizes times F, for a quick run).
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { DEFAULT_TOKEN, startFakeServer } from "../tests/fake-server/server";
@@ -23,6 +24,7 @@ export async function main(args: string[]): Promise<void> {
   const runs = option(args, "--runs", 5);
   const hold = option(args, "--hold", 2000);
   const early = option(args, "--early", 300);
+  const slow = option(args, "--slow", 1000);
   const scale = option(args, "--scale", 1);
   const built = args.includes("--static") ? args[args.indexOf("--static") + 1] : undefined;
   const outDir = built ?? (await buildFrontEnd("querrin-office-bench-"));
@@ -72,17 +74,19 @@ export async function main(args: string[]): Promise<void> {
         .nth(rows.length - 1)
         .waitFor();
       for (const file of benchFiles.files) {
-        const sample = await page.evaluate(
-          async ([name, holdMs, earlyMs]) => {
-            const bench = (
-              window as unknown as {
-                __officeBench: Record<string, (n: string, ms: number) => Promise<Sample>>;
-              }
-            ).__officeBench;
-            return { ...(await bench.run(name, holdMs)), ...(await bench.closeEarly(name, earlyMs)) };
-          },
-          [file.name, hold, early] as [string, number, number],
-        );
+        const probe = (call: "run" | "closeEarly", ms: number) =>
+          page.evaluate(
+            ([name, method, value]) =>
+              (
+                window as unknown as {
+                  __officeBench: Record<string, (n: string, ms: number) => Promise<Sample>>;
+                }
+              ).__officeBench[method](name, value),
+            [file.name, call, ms] as [string, string, number],
+          );
+        const sample = await probe("run", hold);
+        fake.script("GET", `/api/download/${benchFiles.folder}/${file.name}`, { delayMs: slow, times: 1 });
+        Object.assign(sample, await probe("closeEarly", early));
         samples.get(file.name)!.push(sample);
         console.log(
           `  run ${run + 1}, ${file.name}: ${JSON.stringify(sample, (_, v) => (typeof v === "number" ? Math.round(v) : v))}`,
