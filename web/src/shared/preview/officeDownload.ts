@@ -1,10 +1,11 @@
 import { defineComponent, h, onBeforeUnmount, ref, watch, type Component } from "vue";
 
 /**
- * The spreadsheet viewer downloads its file with a request that nothing ends and then reads the whole
- * workbook on the page, for seconds: a preview closed, or replaced by another file, before the file
- * arrived would still be read after it had gone. Here the file is fetched for the viewer, which reads
- * the local copy, and the fetch ends with the preview, so a closed preview leaves no work behind.
+ * The spreadsheet and PDF viewers download their file with a request that nothing ends. A preview
+ * closed, or replaced by another file, before its file arrived was still worked on after it had gone:
+ * the spreadsheet viewer read the whole workbook on the page, for seconds, and the PDF viewer's
+ * document, never ended, reached for the closed dialog's elements. Here the file is fetched for the
+ * viewer, which reads the local copy, and the fetch ends with the preview.
  */
 export function withOwnDownload(viewer: Component): Component {
   return defineComponent({
@@ -42,7 +43,7 @@ export function withOwnDownload(viewer: Component): Component {
         download?.abort();
         dropCopy();
       });
-      // Until the copy is there the viewer shows its empty sheet.
+      // Until the copy is there the viewer shows itself empty (a spreadsheet its empty sheet).
       return () =>
         h(viewer, { ...attrs, src: copy.value, onError: (failure: unknown) => emit("error", failure) });
     },

@@ -29,7 +29,9 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
     ),
   "office-pptx": () => import("@vue-office/pptx").then((viewer) => viewer.default as unknown as Component),
   "office-pdf": () =>
-    import("@vue-office/pdf").then((viewer) => withOwnPdfAssets(viewer.default as unknown as Component)),
+    import("@vue-office/pdf").then((viewer) =>
+      withOwnDownload(withOwnPdfAssets(viewer.default as unknown as Component)),
+    ),
 };
 
 const viewers = Object.fromEntries(
