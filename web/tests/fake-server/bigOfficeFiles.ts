@@ -25,7 +25,7 @@ function crc32(bytes: Uint8Array): number {
 }
 
 /** A zip archive of `parts`, each stored as it is; names are ASCII. */
-export function storedZip(parts: { name: string; bytes: Uint8Array }[]): Uint8Array {
+function storedZip(parts: { name: string; bytes: Uint8Array }[]): Uint8Array {
   const chunks: Uint8Array[] = [];
   const central: Uint8Array[] = [];
   let offset = 0;
@@ -34,25 +34,24 @@ export function storedZip(parts: { name: string; bytes: Uint8Array }[]): Uint8Ar
   for (const { name, bytes } of parts) {
     const nameBytes = new TextEncoder().encode(name);
     const crc = crc32(bytes);
+    // The local header and the central directory's entry hold the same run of fields.
+    const fields = (header: Buffer, at: number) => {
+      header.writeUInt16LE(dosTime, at);
+      header.writeUInt16LE(dosDate, at + 2);
+      header.writeUInt32LE(crc, at + 4);
+      header.writeUInt32LE(bytes.length, at + 8);
+      header.writeUInt32LE(bytes.length, at + 12);
+      header.writeUInt16LE(nameBytes.length, at + 16);
+    };
     const local = Buffer.alloc(30);
     local.writeUInt32LE(0x04034b50, 0);
     local.writeUInt16LE(20, 4);
-    local.writeUInt16LE(dosTime, 10);
-    local.writeUInt16LE(dosDate, 12);
-    local.writeUInt32LE(crc, 14);
-    local.writeUInt32LE(bytes.length, 18);
-    local.writeUInt32LE(bytes.length, 22);
-    local.writeUInt16LE(nameBytes.length, 26);
+    fields(local, 10);
     const entry = Buffer.alloc(46);
     entry.writeUInt32LE(0x02014b50, 0);
     entry.writeUInt16LE(20, 4);
     entry.writeUInt16LE(20, 6);
-    entry.writeUInt16LE(dosTime, 12);
-    entry.writeUInt16LE(dosDate, 14);
-    entry.writeUInt32LE(crc, 16);
-    entry.writeUInt32LE(bytes.length, 20);
-    entry.writeUInt32LE(bytes.length, 24);
-    entry.writeUInt16LE(nameBytes.length, 28);
+    fields(entry, 12);
     entry.writeUInt32LE(offset, 42);
     chunks.push(local, nameBytes, bytes);
     central.push(entry, nameBytes);
