@@ -34,12 +34,20 @@ def read(path):
         return source.read()
 
 
+def poll_result(host):
+    # A poll that comes during a stall longer than WebDriver's 30 s counts as not yet.
+    try:
+        return host.eval("window.__officeResult")
+    except TimeoutError:
+        return None
+
+
 def run_in_page(host, call):
     """Starts `call` (a promise of the probes) and polls for its result: one WebDriver call must not
     wait out a whole preview."""
     host.eval(f"(window.__officeResult = null, {call}.then((r) => (window.__officeResult = r),"
               " (e) => (window.__officeResult = String(e))), 1)")
-    result = querrin_host.wait_until(lambda: host.eval("window.__officeResult"), 240, 0.2)
+    result = querrin_host.wait_until(lambda: poll_result(host), 240, 0.2)
     if not isinstance(result, dict):
         raise AssertionError(f"{call}: {result}")
     return result
