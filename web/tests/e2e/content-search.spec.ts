@@ -2,8 +2,9 @@
 // /api/content_search, and the rows, scores, snippets, totals and windows the server answers are
 // what the table shows.
 import { execFileSync } from "node:child_process";
-import type { Page } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 import type { ContentSearchRequest } from "../../src/content-search/contentSearchRequest";
+import { WILDCARD_OPTION_NAMES } from "../../src/search/searchForm";
 import { answerContentSearch, setSyntheticContentSearch } from "../fake-server/endpoints/content-search";
 import { Corpus } from "../fake-server/corpus";
 import type { FakeServer } from "../fake-server/server";
@@ -161,8 +162,13 @@ test.describe("sorting by file", () => {
   });
 
   /** The view sorted by file with "report" typed and the condition dialog open on `pattern`. */
-  async function openConditionDialog(app: AppDriver, page: Page, pattern: string) {
-    await openContentSearch(app, { contentSortByPref: "file" });
+  async function openConditionDialog(
+    app: AppDriver,
+    page: Page,
+    pattern: string,
+    storage: Record<string, string> = {},
+  ) {
+    await openContentSearch(app, { contentSortByPref: "file", ...storage });
     await queryInput(page).fill("report");
     await expect(bodyRows(page)).toHaveCount(10);
     await view(page).locator(".advanced-collapse .el-collapse-item__header").first().click();
@@ -215,6 +221,88 @@ test.describe("sorting by file", () => {
     expect((await app.storage()).contentFileSearchCondition).toBeUndefined();
     expect(fake.log.of("POST", "/api/openfile")).toHaveLength(0);
   });
+
+  // Each drop-down here holds the focus in its own panel, apart from the dialog, where the panel's
+  // Escape reaches the page.
+  const dropDowns = [
+    {
+      name: "the wildcard options, from their All box",
+      panel: ".el-select-dropdown",
+      open: async (page: Page, dialog: Locator) => {
+        await dialog.locator(".advanced-collapse .el-collapse-item__header").click();
+        await dialog.getByTestId("wildcard-options").click();
+        await page.getByTestId("wildcard-all").click();
+      },
+      condition: { wildcard_param: Object.fromEntries(WILDCARD_OPTION_NAMES.map((name) => [name, true])) },
+    },
+    {
+      name: "a date picker, from a day of its panel",
+      panel: ".el-picker-panel",
+      open: async (page: Page, dialog: Locator) => {
+        await dialog.locator(".advanced-collapse .el-collapse-item__header").click();
+        await dialog.getByPlaceholder("Modified From").click();
+        await page.locator(".el-picker-panel td.available").first().click();
+      },
+      condition: {},
+    },
+    {
+      name: "the history list, from its button",
+      panel: ".el-popover",
+      open: async (_page: Page, dialog: Locator) => {
+        await dialog.locator("[data-test=history-button]").click();
+      },
+      condition: {},
+    },
+    {
+      name: "the presets, from their button",
+      panel: ".el-popover",
+      open: async (_page: Page, dialog: Locator) => {
+        await dialog.locator("[data-test=preset-button]").click();
+      },
+      condition: {},
+    },
+    {
+      name: "a preset's menu, from its first entry",
+      panel: ".el-dropdown__popper",
+      open: async (page: Page, dialog: Locator) => {
+        await dialog.locator("[data-test=preset-button]").click();
+        // The row shows its menu button while the pointer is over it.
+        await page.locator("[data-test=preset-entry]").hover();
+        await page.locator("[data-test=preset-more]").click();
+        await page.locator(".el-dropdown-menu__item").first().focus();
+      },
+      condition: {},
+    },
+  ];
+  // One entry in each of the embedded file search's lists.
+  const listEntries = {
+    search_history_file: JSON.stringify([
+      { id: "h1", search_content: "notes", params: {}, result_count: 3, timestamp: Date.now() },
+    ]),
+    search_presets: JSON.stringify([
+      { id: "p1", name: "notes", pageType: "search", params: {}, createdAt: 1, updatedAt: 1 },
+    ]),
+  };
+  for (const dropDown of dropDowns) {
+    test(`Escape in ${dropDown.name} closes only the drop-down; the edits stay and are saved`, async ({
+      app,
+      page,
+      fake,
+    }) => {
+      const dialog = await openConditionDialog(app, page, "*.txt", listEntries);
+      await dropDown.open(page, dialog);
+      const panel = page.locator(`${dropDown.panel}:visible`);
+      await expect(panel).toHaveCount(1);
+      await page.keyboard.press("Escape");
+      await expect(panel).toHaveCount(0);
+      await expect(dialog).toBeVisible();
+      await dialog.getByTestId("condition-save").click();
+      await expect(dialog).toBeHidden();
+      await expect
+        .poll(async () => (await lastRequest(fake)).file_search_condition)
+        .toMatchObject({ search_content: "*.txt", ...dropDown.condition });
+    });
+  }
 });
 
 test.describe("paging over 1,000,000 hits", () => {

@@ -16,9 +16,16 @@ namespace {
 
 std::string no_x11_display_text() {
   const char* display = std::getenv("DISPLAY");
-  return std::string("cannot open the X11 display ") +
-         (display && *display ? "\"" + std::string(display) + "\"" : "(DISPLAY is not set)") +
-         ": the program runs on X11, under a Wayland session through XWayland";
+  std::string text = "cannot open the X11 display ";
+  if (display && *display) {
+    text += '"';
+    text += display;
+    text += '"';
+  } else {
+    text += "(DISPLAY is not set)";
+  }
+  text += ": the program runs on X11, under a Wayland session through XWayland";
+  return text;
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ export interface LayoutChoicesOptions {
   /** The footer's page-selection switch, stored as the layout values are. */
   pageSelection: Ref<boolean>;
   save: Record<LayoutTextKey, (value: number) => void> & { pageSelection: (value: boolean) => void };
-  /** Runs after a page size was taken: the view searches its first page again. */
-  onPageSize: () => void;
+  /** A new page size searches the first page again. */
+  windows: { currentPage: Ref<number>; handleSearch: () => void };
+  /** Measures the position bar again once the new rows are drawn. */
+  remeasure: () => void;
 }
 
 export function useLayoutChoices(options: LayoutChoicesOptions) {
@@ -55,7 +57,9 @@ export function useLayoutChoices(options: LayoutChoicesOptions) {
   function handleSizeChange(value: unknown): void {
     pageSize.value = clampLayoutValue(value, PAGE_SIZE_BOUNDS);
     save.pageSize(pageSize.value);
-    options.onPageSize();
+    options.windows.currentPage.value = 1;
+    options.windows.handleSearch();
+    options.remeasure();
   }
 
   function handleFontSizeChange(value: unknown): void {
