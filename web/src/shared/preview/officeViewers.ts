@@ -1,4 +1,5 @@
 import { defineAsyncComponent, defineComponent, h, type Component } from "vue";
+import { withOwnDownload } from "./officeDownload";
 import type { PreviewType } from "./types";
 
 type OfficeType = Extract<PreviewType, "office-docx" | "office-excel" | "office-pptx" | "office-pdf">;
@@ -23,12 +24,14 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
       ([viewer]) => viewer.default as unknown as Component,
     ),
   "office-excel": () =>
-    Promise.all([import("@vue-office/excel"), import("@vue-office/excel/lib/index.css")]).then(
-      ([viewer]) => viewer.default as unknown as Component,
+    Promise.all([import("@vue-office/excel"), import("@vue-office/excel/lib/index.css")]).then(([viewer]) =>
+      withOwnDownload(viewer.default as unknown as Component),
     ),
   "office-pptx": () => import("@vue-office/pptx").then((viewer) => viewer.default as unknown as Component),
   "office-pdf": () =>
-    import("@vue-office/pdf").then((viewer) => withOwnPdfAssets(viewer.default as unknown as Component)),
+    import("@vue-office/pdf").then((viewer) =>
+      withOwnDownload(withOwnPdfAssets(viewer.default as unknown as Component)),
+    ),
 };
 
 const viewers = Object.fromEntries(
