@@ -30,6 +30,16 @@ export default defineConfig({
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },
   },
   server: { port: 3001, strictPort: true },
+  // Module workers, so that a worker can load its own chunks (the highlighter's grammars) on demand.
+  worker: {
+    format: "es",
+    rollupOptions: {
+      output: {
+        entryFileNames: "assets/async/[name].[hash].js",
+        chunkFileNames: "assets/async/[name].[hash].js",
+      },
+    },
+  },
   build: {
     outDir,
     emptyOutDir: true,

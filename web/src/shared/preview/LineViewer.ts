@@ -10,8 +10,9 @@ import {
   type PropType,
   type VNodeChild,
 } from "vue";
-import type { ThemedToken } from "shiki";
+import type { PlainToken } from "./highlightProtocol";
 import { BlockLayout } from "./blockLayout";
+import type { PieceText } from "./pieceText";
 import { blockStarts, rowText, wrappedLines, type TextRows } from "./textRows";
 import "./lineViewer.css";
 
@@ -23,7 +24,7 @@ const OVERSCAN_PX = 800;
 const PROBE_CHARS = 100;
 
 /** Italic, bold and underline bits of a token's font style. */
-function tokenStyle(token: ThemedToken): Record<string, string> {
+function tokenStyle(token: PlainToken): Record<string, string> {
   const style: Record<string, string> = {};
   if (token.color) style.color = token.color;
   if (token.bgColor) style.backgroundColor = token.bgColor;
@@ -42,12 +43,12 @@ function tokenStyle(token: ThemedToken): Record<string, string> {
 export default defineComponent({
   name: "LineViewer",
   props: {
-    text: { type: String, required: true },
+    text: { type: Object as PropType<PieceText>, required: true },
     rows: { type: Object as PropType<TextRows>, required: true },
     preClass: { type: String, default: "" },
     preStyle: { type: Object as PropType<Record<string, string>>, default: () => ({}) },
     /** Tokens per row, filled while highlighting runs; `tokensVersion` tells a new slice. */
-    tokens: { type: Array as PropType<readonly (ThemedToken[] | undefined)[]>, default: undefined },
+    tokens: { type: Array as PropType<readonly (PlainToken[] | undefined)[]>, default: undefined },
     tokensVersion: { type: Number, default: 0 },
   },
   setup(props) {
@@ -135,6 +136,17 @@ export default defineComponent({
       viewportHeight.value = element.clientHeight;
     }
 
+    /** Home and End jump at once: the engine's own jump is animated, and a block measured on the
+     * way moves the scroll position, which ends the animation short of the text's end. */
+    function onKeydown(event: KeyboardEvent): void {
+      if ((event.key !== "Home" && event.key !== "End") || event.altKey || event.shiftKey || event.metaKey)
+        return;
+      event.preventDefault();
+      const element = scroller.value!;
+      atEnd = event.key === "End";
+      element.scrollTop = atEnd ? element.scrollHeight : 0;
+    }
+
     let resizeObserver: ResizeObserver | undefined;
     function onResize(): void {
       const element = scroller.value;
@@ -200,7 +212,7 @@ export default defineComponent({
       drawn.push(
         h("div", { class: "rows-after", style: { height: `${layout.total - layout.offset(end)}px` } }),
       );
-      return h("div", { ref: scroller, class: "line-viewer", tabindex: 0, onScroll }, [
+      return h("div", { ref: scroller, class: "line-viewer", tabindex: 0, onScroll, onKeydown }, [
         h("pre", { ref: probe, class: "row-probe", "aria-hidden": "true" }, "0".repeat(PROBE_CHARS)),
         h("pre", { ref: pre, class: ["line-rows", props.preClass], style: props.preStyle }, drawn),
       ]);

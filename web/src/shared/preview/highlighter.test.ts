@@ -1,14 +1,14 @@
 // @vitest-environment node
 import { afterEach, describe, expect, test, vi } from "vitest";
-import type { ThemedToken } from "shiki";
 import { getHighlighter } from "./highlighter";
-import { highlightInSlices, type HighlightColours } from "./slicedHighlight";
+import type { HighlightColours, PlainToken } from "./highlightProtocol";
+import { highlightInSlices } from "./slicedHighlight";
 
 afterEach(() => vi.restoreAllMocks());
 
 /** Highlights `lines` in slices of about `sliceMs`, collecting every slice. */
 async function highlightLines(lines: string[], language: string, dark = false, sliceMs?: number) {
-  const slices: { first: number; tokens: ThemedToken[][]; colours: HighlightColours }[] = [];
+  const slices: { first: number; tokens: PlainToken[][]; colours: HighlightColours }[] = [];
   const highlighted = await highlightInSlices({
     count: lines.length,
     rowText: (row) => lines[row],

@@ -11,5 +11,20 @@ test("a body read part by part decodes characters split between parts", async ()
       controller.close();
     },
   });
-  expect(await readText(new Response(body))).toBe("grüße 文件 😀 end");
+  expect(String((await readText(new Response(body))).text)).toBe("grüße 文件 😀 end");
+});
+
+test("a body already received is decoded over several tasks, so the page answers meanwhile", async () => {
+  const part = new TextEncoder().encode("x".repeat(1024 * 1024));
+  const body = new ReadableStream<Uint8Array>({
+    start(controller) {
+      for (let i = 0; i < 16; i++) controller.enqueue(part);
+      controller.close();
+    },
+  });
+  let answered = false;
+  setTimeout(() => (answered = true));
+  const { text } = await readText(new Response(body));
+  expect(text.length).toBe(16 * part.length);
+  expect(answered).toBe(true);
 });

@@ -13,12 +13,9 @@ export const HIGHLIGHT_MAX_LINE_CHARS = 4096;
 /** Time a line may take the tokenizer before the rest of it stays unhighlighted. */
 export const HIGHLIGHT_LINE_TIME_MS = 50;
 
-/** Characters indexed per task: about 5 ms of line search on a slow machine. */
-export const INDEX_CHARS_PER_TASK = 4 * 1024 * 1024;
-
 /** Markdown and HTML longer than this show as text: their parsing and cleaning run in one call. */
 export const MARKUP_MAX_CHARS = 1024 * 1024;
 
-export function shouldHighlight(text: string): boolean {
+export function shouldHighlight(text: { readonly length: number }): boolean {
   return text.length <= HIGHLIGHT_MAX_CHARS;
 }

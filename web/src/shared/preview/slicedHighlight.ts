@@ -1,14 +1,8 @@
-import type { GrammarState, Highlighter, ThemedToken } from "shiki";
+import type { GrammarState, Highlighter } from "shiki";
 import { ensureLanguage, getHighlighter, themeName } from "./highlighter";
 import { nextTask } from "./nextTask";
+import type { HighlightColours, PlainToken } from "./highlightProtocol";
 import { HIGHLIGHT_LINE_TIME_MS, HIGHLIGHT_MAX_LINE_CHARS } from "./sizeRules";
-
-/** Colours of a highlighted text as a whole. */
-export interface HighlightColours {
-  theme: string;
-  fg: string;
-  bg: string;
-}
 
 export interface SlicedHighlightOptions {
   count: number;
@@ -18,9 +12,11 @@ export interface SlicedHighlightOptions {
   /** False once the text is no longer shown: the work stops at the next slice. */
   isCurrent(): boolean;
   /** Tokens of rows `first` on, one list per row. */
-  onSlice(first: number, tokens: ThemedToken[][], colours: HighlightColours): void;
+  onSlice(first: number, tokens: PlainToken[][], colours: HighlightColours): void;
   /** Time one slice aims at; the page answers between slices. */
   sliceMs?: number;
+  /** The highlighter to use; by default the page's own. */
+  highlighter?: () => Promise<Highlighter | null>;
 }
 
 const FIRST_SLICE_ROWS = 40;
@@ -47,12 +43,19 @@ function tokenizeRows(
  * throws when the highlighter cannot render the text (a language that failed to load).
  */
 export async function highlightInSlices(options: SlicedHighlightOptions): Promise<boolean> {
-  const highlighter = await getHighlighter();
+  const highlighter = await (options.highlighter ?? getHighlighter)();
   if (!highlighter) return false;
   await ensureLanguage(highlighter, options.language);
   const sliceMs = options.sliceMs ?? 12;
   let grammarState: GrammarState | undefined;
   let sliceRows = FIRST_SLICE_ROWS;
+  // The grammar's rules are compiled as the tokenizer first meets them, and that time counts against
+  // a line's time limit: a first pass over the first rows compiles them, so that no line of the first
+  // screen is cut short and left unhighlighted.
+  const firstRows = Array.from({ length: Math.min(options.count, sliceRows) }, (_, row) =>
+    options.rowText(row),
+  );
+  tokenizeRows(highlighter, firstRows.join("\n"), options, undefined);
   for (let first = 0; first < options.count;) {
     if (!options.isCurrent()) return true;
     const end = Math.min(options.count, first + sliceRows);

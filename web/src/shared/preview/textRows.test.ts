@@ -1,12 +1,18 @@
 import { describe, expect, test } from "vitest";
 import { RowIndexer, blockStarts, indexRows, rowText, wrappedLines } from "./textRows";
 import { BlockLayout } from "./blockLayout";
+import { PieceText } from "./pieceText";
 import { HIGHLIGHT_MAX_CHARS, shouldHighlight } from "./sizeRules";
 
-const rowsOf = (text: string, max?: number) => {
-  const rows = indexRows(text, max);
-  return Array.from({ length: rows.count }, (_, row) => rowText(text, rows, row));
+const rowsOf = (text: string | PieceText, max?: number) => {
+  const pieces = typeof text === "string" ? new PieceText([text]) : text;
+  const rows = indexRows(pieces, max);
+  return Array.from({ length: rows.count }, (_, row) => rowText(pieces, rows, row));
 };
+
+/** `text` cut at each of `cuts`. */
+const cutAt = (text: string, cuts: number[]) =>
+  new PieceText([0, ...cuts].map((from, i) => text.slice(from, [...cuts, text.length][i])));
 
 describe("rows of a text", () => {
   test.each([
@@ -25,19 +31,36 @@ describe("rows of a text", () => {
     expect(rowsOf("ab😀cd", 3)).toEqual(["ab", "😀c", "d"]);
   });
 
-  test("indexing a part at a time gives the same rows as at once", () => {
-    const text = Array.from({ length: 500 }, (_, i) => "x".repeat(i % 37)).join("\n");
-    const indexer = new RowIndexer(text, 16);
-    let parts = 1;
-    while (!indexer.advance(100)) parts++;
-    expect(parts).toBeGreaterThan(10);
-    const whole = indexRows(text, 16);
-    expect(Array.from(indexer.rows().starts)).toEqual(Array.from(whole.starts));
-    expect(Array.from(indexer.rows().ends)).toEqual(Array.from(whole.ends));
+  test("a text in pieces gives the rows of the whole text, wherever the pieces end", () => {
+    const texts = ["ab\r\ncd\n\nef", "x\ny😀zzzzzz\r\n", "\n\r\n\r"];
+    for (const text of texts) {
+      const whole = rowsOf(text, 4);
+      for (let first = 0; first <= text.length; first++) {
+        for (let second = first; second <= text.length; second++) {
+          expect(
+            rowsOf(cutAt(text, [first, second]), 4),
+            `${JSON.stringify(text)} cut at ${first}, ${second}`,
+          ).toEqual(whole);
+        }
+      }
+    }
+    expect(rowsOf(new PieceText(["lo", "ng ", "", "row", "\nend"]))).toEqual(["long row", "end"]);
+  });
+
+  test("pieces indexed as they come give the rows and text of the whole", () => {
+    const source = Array.from({ length: 500 }, (_, i) => "x".repeat(i % 37)).join("\r\n");
+    const indexer = new RowIndexer(16);
+    for (let from = 0; from < source.length; from += 100) indexer.append(source.slice(from, from + 100));
+    const rows = indexer.finish();
+    expect(indexer.text.pieceCount).toBeGreaterThan(10);
+    expect(String(indexer.text)).toBe(source);
+    expect(Array.from({ length: rows.count }, (_, row) => rowText(indexer.text, rows, row))).toEqual(
+      rowsOf(source, 16),
+    );
   });
 
   test("blocks end at their row or character budget, and wrapped lines count each row once at least", () => {
-    const rows = indexRows(["aaaa", "", "bbbbbbbbbb", "c", "d"].join("\n"));
+    const rows = indexRows(new PieceText([["aaaa", "", "bbbbbbbbbb", "c", "d"].join("\n")]));
     expect(Array.from(blockStarts(rows, 2, 100))).toEqual([0, 2, 4]);
     expect(Array.from(blockStarts(rows, 10, 10))).toEqual([0, 2, 3]);
     expect(wrappedLines(rows, 0, rows.count, 4)).toEqual(1 + 1 + 3 + 1 + 1);

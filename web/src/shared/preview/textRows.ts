@@ -1,3 +1,5 @@
+import { PieceText } from "./pieceText";
+
 /**
  * The rows a text or code preview shows: the file's lines without their line ends, and lines
  * longer than `maxRowChars` cut into pieces of that length, so that no row costs the page an
@@ -20,36 +22,43 @@ function isLowSurrogate(code: number): boolean {
   return code >= 0xdc00 && code <= 0xdfff;
 }
 
-/** Indexes a text's rows a part at a time, so that a long text never holds the page in one go. */
+/**
+ * Indexes a text's rows as its pieces come, so that the index is ready when the last piece is.
+ * The text stays in its pieces: a row may begin in one piece and end in a later one.
+ */
 export class RowIndexer {
+  /** The text of the pieces appended so far. */
+  readonly text = new PieceText();
   private starts: Uint32Array = new Uint32Array(1024);
   private ends: Uint32Array = new Uint32Array(1024);
   private count = 0;
-  private position = 0;
+  private lineStart = 0;
   private finished = false;
 
-  constructor(
-    private readonly text: string,
-    private readonly maxRowChars = MAX_ROW_CHARS,
-  ) {}
+  constructor(private readonly maxRowChars = MAX_ROW_CHARS) {}
 
-  /** Indexes the lines that begin within the next `chars` characters; true once the text is done. */
-  advance(chars: number): boolean {
+  /** Appends `piece` to the text and indexes the lines that end in it. */
+  append(piece: string): void {
     const { text } = this;
-    const limit = Math.min(text.length, this.position + chars);
-    while (!this.finished && this.position <= limit) {
-      const newline = text.indexOf("\n", this.position);
-      let end = newline === -1 ? text.length : newline;
-      if (newline !== -1 && end > this.position && text.charCodeAt(end - 1) === CARRIAGE_RETURN) end--;
-      this.addLine(this.position, end);
-      if (newline === -1) this.finished = true;
-      else this.position = newline + 1;
+    const base = text.length;
+    const lastBefore = base > 0 ? text.charCodeAt(base - 1) : NaN;
+    text.append(piece);
+    for (let newline = piece.indexOf("\n"); newline !== -1; newline = piece.indexOf("\n", newline + 1)) {
+      const at = base + newline;
+      const before = newline > 0 ? piece.charCodeAt(newline - 1) : lastBefore;
+      this.addLine(this.lineStart, at > this.lineStart && before === CARRIAGE_RETURN ? at - 1 : at);
+      this.lineStart = at + 1;
     }
-    return this.finished;
   }
 
-  /** The rows indexed so far; complete once `advance` has returned true. */
-  rows(): TextRows {
+  /** Indexes the last line, after the last line end, and gives the whole index. */
+  finish(): TextRows {
+    if (!this.finished) this.addLine(this.lineStart, this.text.length);
+    this.finished = true;
+    return this.rows();
+  }
+
+  private rows(): TextRows {
     return {
       count: this.count,
       starts: this.starts.subarray(0, this.count),
@@ -86,14 +95,14 @@ function grow(array: Uint32Array): Uint32Array {
   return bigger;
 }
 
-/** The whole index at once, for texts known to be small (and for tests). */
-export function indexRows(text: string, maxRowChars = MAX_ROW_CHARS): TextRows {
-  const indexer = new RowIndexer(text, maxRowChars);
-  indexer.advance(text.length);
-  return indexer.rows();
+/** The index of a text already whole (its rows' offsets are those of `text`). */
+export function indexRows(text: PieceText, maxRowChars = MAX_ROW_CHARS): TextRows {
+  const indexer = new RowIndexer(maxRowChars);
+  for (let piece = 0; piece < text.pieceCount; piece++) indexer.append(text.piece(piece));
+  return indexer.finish();
 }
 
-export function rowText(text: string, rows: TextRows, row: number): string {
+export function rowText(text: PieceText, rows: TextRows, row: number): string {
   return text.slice(rows.starts[row], rows.ends[row]);
 }
 

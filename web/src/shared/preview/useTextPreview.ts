@@ -1,44 +1,38 @@
 import { ref, shallowRef } from "vue";
-import type { ThemedToken } from "shiki";
-import { nextTask } from "./nextTask";
-import { highlightInSlices, type HighlightColours } from "./slicedHighlight";
-import { INDEX_CHARS_PER_TASK, shouldHighlight } from "./sizeRules";
-import { RowIndexer, rowText, type TextRows } from "./textRows";
+import type { HighlightColours, PlainToken } from "./highlightProtocol";
+import { highlightRows } from "./previewHighlight";
+import { PieceText } from "./pieceText";
+import type { IndexedText } from "./readText";
+import { shouldHighlight } from "./sizeRules";
+import { rowText, type TextRows } from "./textRows";
 
 /**
- * The text of a text or code preview, made ready without holding the page: its rows are indexed
- * a part per task and code is highlighted a slice per task. Every `show` and `clear` ends the work
- * of the one before, whose late results are dropped.
+ * The text of a text or code preview, shown in its rows (indexed as it was read); code is
+ * highlighted a slice at a time without holding the page, off the page's thread where it can.
+ * Every `show` and `clear` ends the work of the one before, whose late results are dropped.
  */
 export function useTextPreview() {
-  const textContent = ref("");
+  const textContent = shallowRef(new PieceText([]));
   const textRows = shallowRef<TextRows | null>(null);
   /** Tokens per row while highlighting fills them; `null` shows the text unhighlighted. */
-  const tokens = shallowRef<(ThemedToken[] | undefined)[] | null>(null);
+  const tokens = shallowRef<(PlainToken[] | undefined)[] | null>(null);
   const tokensVersion = ref(0);
   const colours = shallowRef<HighlightColours | null>(null);
   let run = 0;
 
   function clear(): void {
     run++;
-    textContent.value = "";
+    textContent.value = new PieceText([]);
     textRows.value = null;
     tokens.value = null;
     colours.value = null;
   }
 
-  /** Indexes and shows `text`; false when another text or a close came first. */
-  async function show(text: string): Promise<boolean> {
+  /** Shows `text` in its rows. */
+  function show({ text, rows }: IndexedText): void {
     clear();
-    const mine = run;
-    const indexer = new RowIndexer(text);
-    while (!indexer.advance(INDEX_CHARS_PER_TASK)) {
-      await nextTask();
-      if (mine !== run) return false;
-    }
     textContent.value = text;
-    textRows.value = indexer.rows();
-    return true;
+    textRows.value = rows;
   }
 
   /**
@@ -51,9 +45,9 @@ export function useTextPreview() {
     const text = textContent.value;
     if (!rows || !shouldHighlight(text)) return;
     const mine = ++run;
-    const filled = tokens.value ?? new Array<ThemedToken[] | undefined>(rows.count);
+    const filled = tokens.value ?? new Array<PlainToken[] | undefined>(rows.count);
     try {
-      await highlightInSlices({
+      await highlightRows({
         count: rows.count,
         rowText: (row) => rowText(text, rows, row),
         language,

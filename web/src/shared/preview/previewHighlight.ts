@@ -1,0 +1,12 @@
+import { highlightInSlices } from "./slicedHighlight";
+import { createWorkerHighlight } from "./workerHighlight";
+
+/** The page's one highlighting worker, started by the first code preview. */
+export const highlightRows = createWorkerHighlight({
+  createWorker: () =>
+    new Worker(new URL("./highlight.worker.ts", import.meta.url), {
+      type: "module",
+      name: "preview-highlight",
+    }),
+  fallback: highlightInSlices,
+});
