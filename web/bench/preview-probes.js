@@ -8,6 +8,19 @@
 // much, so the Escape time counts from when it was due.
 (() => {
   const TICK_MS = 10;
+  // The preview receives its file in a worker, whose download the page's resource timing does not
+  // list: the body's end is when the worker's last part reaches the page.
+  let bodyEnd = null;
+  const PageWorker = window.Worker;
+  window.Worker = class extends PageWorker {
+    constructor(url, options) {
+      super(url, options);
+      if (options && options.name === "preview-text")
+        this.addEventListener("message", (event) => {
+          if (event.data && event.data.type === "end") bodyEnd = performance.now();
+        });
+    }
+  };
   const frame = () => new Promise((settled) => requestAnimationFrame(() => setTimeout(settled)));
   const key = (name, code) =>
     (document.activeElement || document.body).dispatchEvent(
@@ -41,6 +54,7 @@
       );
     await until(() => menuEntry());
     performance.clearResourceTimings();
+    bodyEnd = null;
 
     let last = performance.now();
     let longest = 0;
@@ -55,9 +69,10 @@
     await until(() => shownRows()?.textContent.length > 0);
     await frame();
     const firstLines = performance.now();
-    const reply = performance
+    const fetched = performance
       .getEntriesByType("resource")
       .find((entry) => entry.name.includes("/api/download/"));
+    const replyEnd = fetched ? fetched.responseEnd : bodyEnd;
 
     const viewer = document.querySelector(".file-preview-dialog .line-viewer");
     for (const place of [0.5, 1, 0]) {
@@ -75,7 +90,7 @@
     clearInterval(ticker);
     return {
       longestStall: longest,
-      replyToFirstLines: reply ? firstLines - reply.responseEnd : null,
+      replyToFirstLines: replyEnd === null ? null : firstLines - replyEnd,
       openToFirstLines: firstLines - opened,
       escape: closed - escapeDue,
     };

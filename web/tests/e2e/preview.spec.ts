@@ -1,6 +1,6 @@
 // The file preview dialog against the fake server's real files: every viewer, hostile markup, code
 // highlighting with theme changes, the player and its keys, superseded loads and downloads.
-import type { Locator, Page, Request } from "@playwright/test";
+import type { Locator, Page } from "@playwright/test";
 import type { WireResultRow as ResultRow } from "../../src/app/api";
 import { Corpus } from "../fake-server/corpus";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
@@ -51,14 +51,20 @@ const content = (page: Page) => page.locator(".preview-content");
 const loadingMask = (page: Page) => page.locator(".preview-content > .el-loading-mask");
 
 /** Resolves once the page's next download of `file` has finished or failed. */
-function requestEnded(page: Page, file: FileInfo): Promise<"finished" | "failed"> {
-  const address = `/api/download/${encodeURIComponent(file.full_path)}`;
+/**
+ * How the next download of `file` ends, as the server sees it: sent whole, or cut off because the
+ * client went away. The server's view also covers a download made by a worker of the page.
+ */
+function requestEnded(fake: FakeServer, file: FileInfo): Promise<"finished" | "failed"> {
+  const path = `/api/download/${file.full_path}`;
+  const earlier = fake.log.of("GET", path).length;
   return new Promise((settled) => {
-    const ended = (outcome: "finished" | "failed") => (request: Request) => {
-      if (new URL(request.url()).pathname === address) settled(outcome);
+    const check = () => {
+      const ended = fake.log.of("GET", path)[earlier]?.ended;
+      if (ended) settled(ended);
+      else setTimeout(check, 10);
     };
-    page.on("requestfinished", ended("finished"));
-    page.on("requestfailed", ended("failed"));
+    check();
   });
 }
 
@@ -422,7 +428,7 @@ test.describe("loading and downloads", () => {
     fake.script("GET", `/api/download/${slow.full_path}`, { delayMs: 1500 });
     await openPage([slow, fast]);
 
-    const slowEnded = requestEnded(page, slow);
+    const slowEnded = requestEnded(fake, slow);
     await row(page, slow).click();
     await expect(loadingMask(page)).toBeVisible();
     // The open dialog covers the list; a view would change the file the same way, without a click.
@@ -662,7 +668,7 @@ test.describe("from a result row of the file search", () => {
     ];
 
     for (const [moment, reached] of moments) {
-      const bigEnded = requestEnded(page, big);
+      const bigEnded = requestEnded(fake, big);
       await previewFromRow(page, "bundle.js");
       await reached();
       await page.keyboard.press("Escape");

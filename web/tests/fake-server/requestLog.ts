@@ -8,14 +8,15 @@ export class RequestLog {
   private waiters: { predicate: Predicate; resolve: (entry: LoggedRequest) => void }[] = [];
   private seq = 0;
 
-  add(entry: Omit<LoggedRequest, "seq">): void {
-    const logged = { ...entry, seq: ++this.seq };
+  add(entry: Omit<LoggedRequest, "seq">): LoggedRequest {
+    const logged: LoggedRequest = { ...entry, seq: ++this.seq };
     this.entries.push(logged);
     this.waiters = this.waiters.filter((waiter) => {
       if (!waiter.predicate(logged)) return true;
       waiter.resolve(logged);
       return false;
     });
+    return logged;
   }
 
   all(): LoggedRequest[] {

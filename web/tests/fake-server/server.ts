@@ -158,7 +158,7 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
       const rawBody = await readBody(request);
       const fake = toFakeRequest(request, rawBody);
       if (fake.rawPath.startsWith(CONTROL_PREFIX)) return handleControl(fakeServer, fake, response);
-      log.add({
+      const logged = log.add({
         method: fake.method,
         rawPath: fake.rawPath,
         path: fake.path,
@@ -167,6 +167,7 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         headers: request.headers,
         rawBody,
       });
+      response.once("close", () => (logged.ended = response.writableFinished ? "finished" : "failed"));
       applyCors(request, response, origins);
       if (fake.method === "OPTIONS") {
         response.writeHead(204, STATUS_CODES[204]);

@@ -87,4 +87,6 @@ export interface LoggedRequest {
   query: [string, string][];
   headers: IncomingHttpHeaders;
   rawBody: string;
+  /** How the reply ended once the connection let go of it: sent whole, or cut off (the client went away). */
+  ended?: "finished" | "failed";
 }

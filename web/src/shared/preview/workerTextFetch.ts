@@ -1,0 +1,80 @@
+import { readText, type IndexedText } from "./readText";
+import type { TextFetchReply, TextFetchRequest } from "./textFetchProtocol";
+
+/** What the page needs of a worker (a message port stands in for one in tests). */
+export interface TextFetchWorker {
+  postMessage(request: TextFetchRequest): void;
+  addEventListener(type: "message", listener: (event: MessageEvent<TextFetchReply>) => void): void;
+  addEventListener(type: "error", listener: (event: Event) => void): void;
+  terminate(): void;
+}
+
+export interface WorkerTextFetchOptions {
+  request: TextFetchRequest;
+  signal: AbortSignal;
+  /** Starts a worker for this one file. */
+  createWorker(): TextFetchWorker;
+  /** Reads the file on the page when no worker can run (no support, its script not served). */
+  onPage(): Promise<IndexedText>;
+}
+
+function aborted(): DOMException {
+  return new DOMException("The preview was closed", "AbortError");
+}
+
+/**
+ * A file's text and rows: a worker of its own receives the body and hands its parts over as they
+ * arrive, and the page decodes and indexes them as it does a body it fetched itself. An abort ends
+ * the worker, and with it the download. A worker that cannot start hands the file to the page
+ * before it has asked for anything, so the file is still fetched once.
+ */
+export function fetchTextInWorker({
+  request,
+  signal,
+  createWorker,
+  onPage,
+}: WorkerTextFetchOptions): Promise<IndexedText> {
+  if (signal.aborted) return Promise.reject(aborted());
+  let worker: TextFetchWorker;
+  try {
+    worker = createWorker();
+  } catch {
+    return onPage();
+  }
+  return new Promise<IndexedText>((resolve, reject) => {
+    let heard = false;
+    let finished = false;
+    let body: ReadableStreamDefaultController<Uint8Array> | undefined;
+    const stream = new ReadableStream<Uint8Array>({ start: (controller) => void (body = controller) });
+    const finish = (failure?: Error) => {
+      if (finished) return;
+      finished = true;
+      worker.terminate();
+      signal.removeEventListener("abort", onAbort);
+      if (!failure) return body?.close();
+      body?.error(failure);
+      reject(failure);
+    };
+    const onAbort = () => finish(aborted());
+    signal.addEventListener("abort", onAbort);
+    worker.addEventListener("message", ({ data }) => {
+      heard = true;
+      if (finished) return;
+      if (data.type === "status") {
+        if (!data.ok) finish(new Error(`HTTP ${data.status}`));
+        else resolve(readText(new Response(stream)));
+      } else if (data.type === "part") body?.enqueue(new Uint8Array(data.bytes));
+      else if (data.type === "end") finish();
+      else finish(new Error(data.message));
+    });
+    // A worker whose script cannot load or run reports it here, before it has fetched anything.
+    worker.addEventListener("error", () => {
+      if (heard || finished) return;
+      finished = true;
+      worker.terminate();
+      signal.removeEventListener("abort", onAbort);
+      onPage().then(resolve, reject);
+    });
+    worker.postMessage(request);
+  });
+}
