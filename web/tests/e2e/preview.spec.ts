@@ -431,6 +431,8 @@ test.describe("loading and downloads", () => {
     const slowEnded = requestEnded(fake, slow);
     await row(page, slow).click();
     await expect(loadingMask(page)).toBeVisible();
+    // The file is asked for from a worker, a moment after the dialog shows.
+    await expect.poll(() => fake.log.of("GET", `/api/download/${slow.full_path}`).length).toBe(1);
     // The open dialog covers the list; a view would change the file the same way, without a click.
     await row(page, fast).dispatchEvent("click");
     const text = content(page).locator("pre.text-content");
@@ -662,15 +664,24 @@ test.describe("from a result row of the file search", () => {
     await app.open("/search", { signedIn: true, storage: { locale: "en" } });
     await page.locator(".search-input input").fill(".");
     const code = content(page).locator(".code-content pre.line-rows");
-    const moments: [string, () => Promise<void>][] = [
-      ["fetched", () => expect(loadingMask(page)).toBeVisible()],
+    const downloads = () => fake.log.of("GET", `/api/download/${big.full_path}`).length;
+    const moments: [string, (downloadsBefore: number) => Promise<void>][] = [
+      [
+        "fetched",
+        async (downloadsBefore) => {
+          await expect(loadingMask(page)).toBeVisible();
+          // The file is asked for from a worker, a moment after the dialog shows.
+          await expect.poll(downloads).toBe(downloadsBefore + 1);
+        },
+      ],
       ["highlighted", () => expect(code.locator("span[style*='color']").first()).toBeVisible()],
     ];
 
     for (const [moment, reached] of moments) {
+      const downloadsBefore = downloads();
       const bigEnded = requestEnded(fake, big);
       await previewFromRow(page, "bundle.js");
-      await reached();
+      await reached(downloadsBefore);
       await page.keyboard.press("Escape");
       await expect(dialog(page), moment).toBeHidden();
       // Closing ends the fetch in flight instead of reading a reply nobody will see.
