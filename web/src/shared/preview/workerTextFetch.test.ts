@@ -119,6 +119,33 @@ describe("a preview's file received in a worker", () => {
     expect(inProcess.isTerminated()).toBe(true);
   });
 
+  test("a worker that breaks down while the body arrives fails the preview instead of leaving it loading", async () => {
+    const listeners = {
+      message: [] as ((event: MessageEvent) => void)[],
+      error: [] as ((event: Event) => void)[],
+    };
+    const onPage = vi.fn();
+    const reading = fetchTextInWorker({
+      request,
+      signal: new AbortController().signal,
+      createWorker: () => ({
+        postMessage: () => {
+          void nextTask().then(() => {
+            listeners.message.forEach((listener) =>
+              listener({ data: { type: "status", ok: true, status: 200 } } as MessageEvent),
+            );
+            listeners.error.forEach((listener) => listener(new Event("error")));
+          });
+        },
+        addEventListener: (type: "message" | "error", listener: never) => listeners[type].push(listener),
+        terminate: () => {},
+      }),
+      onPage,
+    });
+    await expect(reading).rejects.toThrow();
+    expect(onPage).not.toHaveBeenCalled();
+  });
+
   test.each([
     ["cannot be made", true],
     ["cannot load its script", false],

@@ -67,9 +67,12 @@ export function fetchTextInWorker({
       else if (data.type === "end") finish();
       else finish(new Error(data.message));
     });
-    // A worker whose script cannot load or run reports it here, before it has fetched anything.
-    worker.addEventListener("error", () => {
-      if (heard || finished) return;
+    // A worker whose script cannot load or run reports it here, before it has fetched anything;
+    // one that breaks down later ends the preview as failed (an empty reason reads as the
+    // preview's own failure text).
+    worker.addEventListener("error", (event) => {
+      if (finished) return;
+      if (heard) return finish(new Error((event as ErrorEvent).message ?? ""));
       finished = true;
       worker.terminate();
       signal.removeEventListener("abort", onAbort);
