@@ -137,6 +137,20 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         response.write(body.slice(0, Math.max(1, Math.floor(body.length / 2))));
         return;
       }
+      case "cut": {
+        const body = Buffer.from(
+          typeof behaviour.body === "string" ? behaviour.body : JSON.stringify(behaviour.body ?? {}),
+        );
+        response.writeHead(behaviour.status ?? 200, {
+          "Content-Type": "application/octet-stream",
+          ...behaviour.headers,
+          "Content-Length": String(body.length),
+        });
+        response.write(body.subarray(0, Math.max(1, Math.floor(body.length / 2))), () =>
+          request.socket.destroy(),
+        );
+        return;
+      }
     }
     if (behaviour && (behaviour.status !== undefined || behaviour.body !== undefined)) {
       return send(response, scriptedReply(behaviour));
