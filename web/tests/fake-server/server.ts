@@ -138,16 +138,22 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         return;
       }
       case "cut": {
+        // Written straight to the connection as HTTP/1.0 and then closed the orderly way: nothing
+        // on the line says the reply broke off, only that fewer bytes came than were announced.
         const body = Buffer.from(
           typeof behaviour.body === "string" ? behaviour.body : JSON.stringify(behaviour.body ?? {}),
         );
-        response.writeHead(behaviour.status ?? 200, {
+        const status = behaviour.status ?? 200;
+        const head = Object.entries({
           "Content-Type": "application/octet-stream",
           ...behaviour.headers,
           "Content-Length": String(body.length),
-        });
-        response.write(body.subarray(0, Math.max(1, Math.floor(body.length / 2))), () =>
-          request.socket.destroy(),
+        }).map(([name, value]) => `${name}: ${value}\r\n`);
+        request.socket.end(
+          Buffer.concat([
+            Buffer.from(`HTTP/1.0 ${status} ${STATUS_CODES[status] ?? ""}\r\n${head.join("")}\r\n`),
+            body.subarray(0, Math.max(1, Math.floor(body.length / 2))),
+          ]),
         );
         return;
       }
