@@ -97,7 +97,9 @@ class DownloadsAndPopupsTest(unittest.TestCase):
             self.fake.serve_file(path, contents[path], kind)
         cut_path = "/srv/share/cut.bin"
         self.fake.script("GET", "/api/download/" + cut_path, mode="cut", body="x" * 4096)
-        rows = [file_row(path, len(contents[path])) for path, _, _ in files] + [file_row(cut_path, 4096)]
+        missing_path = "/srv/share/missing.txt"  # not served: the server answers 404
+        rows = [file_row(path, len(contents[path])) for path, _, _ in files] + [
+            file_row(cut_path, 4096), file_row(missing_path, 10)]
         self.fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
         type_into(self.host, ".search-input input", "everything")
         self.assertTrue(wait_until(lambda: len(self.host.eval(SHOWN_PATHS)) == len(rows), 15))
@@ -112,12 +114,15 @@ class DownloadsAndPopupsTest(unittest.TestCase):
         self.assertTrue(wait_until(lambda: self.program_windows() == ["Querrin"], 10), self.program_windows())
         self.assertEqual([e["path"] for e in self.fake.log() if e["path"].startswith("/__script-ran")], [])
 
-        choose_from_row_menu(self.host, len(files), "Download")
-        self.assertTrue(wait_until(lambda: "Download failed: cut.bin" in self.host.eval(ERROR_TOAST), 15),
-                        "the page did not say that the download failed")
-        failed = [line for line in self.host.stdout().splitlines() if line.startswith("Download failed: cut.bin: ")]
-        self.assertEqual(len(failed), 1, self.host.stdout())
+        for offset, name, reason in ((0, "cut.bin", "the transfer broke off before the whole file arrived"),
+                                     (1, "missing.txt", "the server refused the file (HTTP 404)")):
+            choose_from_row_menu(self.host, len(files) + offset, "Download")
+            self.assertTrue(wait_until(lambda: f"Download failed: {name}" in self.host.eval(ERROR_TOAST), 15),
+                            f"the page did not say that {name} failed")
+            self.assertTrue(wait_until(lambda: f"Download failed: {name}: {reason}" in self.host.stdout(), 5),
+                            self.host.stdout())
         self.assertNotIn(TOKEN, self.host.stdout())
+        self.assertTrue(wait_until(lambda: self.program_windows() == ["Querrin"], 10), self.program_windows())
         saved = {name for _, _, names in files for name in names} | {"report.txt"}
         self.assertEqual(set(os.listdir(self.downloads)), saved, "a half file or a staging folder was left")
 

@@ -17,6 +17,7 @@ constexpr const char* kClosesAfterDownload = "querrin-closes-after-download";
 constexpr const char* kStagedName = "incoming";
 
 struct DownloadJob {
+  WebKitWebContext* context;
   std::string folder;
   std::string staging;
   std::string suggested;
@@ -39,11 +40,6 @@ void report(WebKitWebContext* context, const DownloadFailure& failure) {
   const auto* handler = static_cast<const DownloadFailureHandler*>(
       g_object_get_data(G_OBJECT(context), kReporterKey));
   if (handler && *handler) (*handler)(failure);
-}
-
-WebKitWebContext* context_of(WebKitDownload* download) {
-  WebKitWebView* view = webkit_download_get_web_view(download);
-  return view ? webkit_web_view_get_context(view) : nullptr;
 }
 
 DownloadJob* job_of(WebKitDownload* download) {
@@ -113,18 +109,15 @@ void on_finished(WebKitDownload* download, gpointer) {
     job->fail_with("the download never started");
   }
   WebKitWebView* view = webkit_download_get_web_view(download);
-  if (job->failure) {
-    if (WebKitWebContext* context = context_of(download)) {
-      report(context, {download_name_in(job->folder, job->suggested), *job->failure});
-    }
-  }
+  if (job->failure)
+    report(job->context, {download_name_in(job->folder, job->suggested), *job->failure});
   if (!view) return;
   GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
   if (g_object_get_data(G_OBJECT(window), kClosesAfterDownload)) gtk_widget_destroy(window);
 }
 
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  auto* job = new DownloadJob{download_folder(), {}, {}, {}};
+void on_download_started(WebKitWebContext* context, WebKitDownload* download, gpointer) {
+  auto* job = new DownloadJob{context, download_folder(), {}, {}, {}};
   if (WebKitURIRequest* request = webkit_download_get_request(download)) {
     job->suggested = file_name_of_address(webkit_uri_request_get_uri(request));
   }
