@@ -6,6 +6,7 @@
 #include "app/run_key.h"
 #include "assets/serve_asset.h"
 #include "bridge/page_call_dispatch.h"
+#include "downloads/download_report.h"
 #include "page_policy/own_page.h"
 #include "relaunch/exit_for_relaunch.h"
 
@@ -28,6 +29,9 @@ int run(Shell& shell, const RunHooks& hooks) {
     if (!hooks.setup) return {};
     if (auto done = hooks.setup(app); !done) return fail("Failed to setup app: " + done.error());
     return {};
+  };
+  builder.download_failed = [&app](const DownloadFailure& failure) {
+    report_download_failure(app, failure);
   };
   builder.asset_handler = [](const std::string& path) { return serve_asset(path); };
   builder.page_navigation_policy = [&shell](const PageNavigation& navigation) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "assets/percent_decode.h"
+
 namespace querrin {
 namespace {
 
@@ -16,22 +18,7 @@ constexpr std::string_view kIndex = "/index.html";
 std::string normalize(std::string_view path) {
   path = path.substr(0, path.find_first_of("?#"));
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  const auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string decoded;
-  decoded.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
-      decoded += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
-      i += 2;
-    } else {
-      decoded += path[i];
-    }
-  }
+  const std::string decoded = percent_decode(path);
   return decoded.empty() ? std::string(kIndex) : decoded;
 }
 

@@ -28,6 +28,13 @@ struct PageNavigation {
   bool main_frame_response = false;
 };
 
+// A download that saved no file: the name it would have had and why. Never its address, which
+// carries the access token.
+struct DownloadFailure {
+  std::string name;
+  std::string reason;
+};
+
 // The program's choices, handed to the shell before the loop starts. Every handler runs on the main
 // thread (the release of a shortcut may be reported from another thread).
 struct AppBuilder {
@@ -41,6 +48,8 @@ struct AppBuilder {
   // Decides each navigation of window "main"'s page (true: it goes on). Pop-up windows keep their
   // own policy. Unset, every navigation goes on.
   std::function<bool(const PageNavigation&)> page_navigation_policy;
+  // Told of every download (a server file, a file the page generates) that saved no file.
+  std::function<void(const DownloadFailure&)> download_failed;
   // Serves a request path of the program's own origin (the page and its assets).
   std::function<AssetResponse(const std::string& path)> asset_handler;
   // The per-run key the bridge script carries; the page-call handler checks it.

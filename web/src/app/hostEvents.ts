@@ -1,5 +1,8 @@
-// How `App` reacts to the three host events that a global hot key sends.
+// How `App` reacts to the host's events: the three that a global hot key sends, and the one that
+// tells of a download that saved no file.
+import { ElMessage } from "element-plus";
 import type { LocationQueryRaw, Router } from "vue-router";
+import { i18n } from "@/locales";
 import { listen } from "./bridge";
 import { parseNavigatePayload } from "./navigatePayload";
 
@@ -119,13 +122,20 @@ export async function onNavigateWithParams(
   focusSearchBox();
 }
 
-/** Registers the three listeners one after the other; a failure is logged and ends the series. */
+/** A download that saved no file, named as the download folder would have held it. */
+export function onDownloadFailed(payload: unknown): void {
+  const name = (payload as { name?: unknown } | null)?.name;
+  ElMessage.error(i18n.global.t("app.downloadFailed", { name: typeof name === "string" ? name : "" }));
+}
+
+/** Registers the listeners one after the other; a failure is logged and ends the series. */
 export async function registerHostEventListeners(router: Router): Promise<(() => Promise<void>)[]> {
   const handles: (() => Promise<void>)[] = [];
   const listeners: [string, (payload: unknown) => void][] = [
     ["trigger-text-select", () => onTriggerTextSelect()],
     ["navigate", (payload) => void onNavigate(router, payload)],
     ["navigate-with-params", (payload) => void onNavigateWithParams(router, payload)],
+    ["download-failed", onDownloadFailed],
   ];
   try {
     for (const [event, handler] of listeners) {

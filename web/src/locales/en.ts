@@ -13,6 +13,7 @@ const en = {
     en: "English",
     logout: "Logout",
     toggleTheme: "Switch Theme",
+    downloadFailed: "Download failed: {name}",
   },
   login: {
     apiBaseUrl: "API Base URL",

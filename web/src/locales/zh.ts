@@ -15,6 +15,7 @@ const zh: MessageSchema = {
     en: "英文",
     logout: "退出登录",
     toggleTheme: "切换主题",
+    downloadFailed: "下载失败：{name}",
   },
   login: {
     apiBaseUrl: "API 基础地址",

@@ -322,7 +322,17 @@ test.describe("host events", () => {
       "trigger-text-select",
       "navigate",
       "navigate-with-params",
+      "download-failed",
     ]);
+  });
+
+  test('"download-failed" names the file in the client\'s language, as plain text', async ({
+    page,
+    bridge,
+  }) => {
+    await bridge.waitForListening(page, "download-failed");
+    await bridge.emit(page, "download-failed", { name: "<b>report (1).txt</b>" });
+    await expect(page.locator(".el-message--error")).toHaveText("下载失败：<b>report (1).txt</b>");
   });
 
   test('"trigger-text-select" sends Alt+"/" to the document', async ({ page, bridge }) => {

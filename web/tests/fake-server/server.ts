@@ -137,6 +137,26 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         response.write(body.slice(0, Math.max(1, Math.floor(body.length / 2))));
         return;
       }
+      case "cut": {
+        // Written straight to the connection as HTTP/1.0 and then closed the orderly way: nothing
+        // on the line says the reply broke off, only that fewer bytes came than were announced.
+        const body = Buffer.from(
+          typeof behaviour.body === "string" ? behaviour.body : JSON.stringify(behaviour.body ?? {}),
+        );
+        const status = behaviour.status ?? 200;
+        const head = Object.entries({
+          "Content-Type": "application/octet-stream",
+          ...behaviour.headers,
+          "Content-Length": String(body.length),
+        }).map(([name, value]) => `${name}: ${value}\r\n`);
+        request.socket.end(
+          Buffer.concat([
+            Buffer.from(`HTTP/1.0 ${status} ${STATUS_CODES[status] ?? ""}\r\n${head.join("")}\r\n`),
+            body.subarray(0, Math.max(1, Math.floor(body.length / 2))),
+          ]),
+        );
+        return;
+      }
     }
     if (behaviour && (behaviour.status !== undefined || behaviour.body !== undefined)) {
       return send(response, scriptedReply(behaviour));

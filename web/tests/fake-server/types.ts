@@ -61,8 +61,9 @@ export type RegisterEndpoints = (registry: EndpointRegistry) => void;
 /** Scripted behaviour that replaces or delays an endpoint's own answer. */
 export interface Behaviour {
   /** "reply" (default) answers; "hang" never answers; "stall" sends the head and part of the body and
-   * never finishes it; "drop" closes the connection without any reply. */
-  mode?: "reply" | "hang" | "stall" | "drop";
+   * never finishes it; "cut" announces the whole body's length, sends half of it and closes the
+   * connection; "drop" closes the connection without any reply. */
+  mode?: "reply" | "hang" | "stall" | "cut" | "drop";
   /** Waits this long before doing anything else. */
   delayMs?: number;
   /** With `status` or `body` set, the endpoint itself is not run. */

@@ -25,7 +25,7 @@ describe("catalogue structure", () => {
     const counts: Record<string, number> = {};
     for (const [key] of enEntries) counts[key.split(".")[0]] = (counts[key.split(".")[0]] ?? 0) + 1;
     expect(counts).toEqual({
-      app: 11,
+      app: 12,
       login: 44,
       search: 137,
       progress: 7,

@@ -8,6 +8,7 @@
 
 #include "page_policy/own_page.h"
 #include "shell/gtk/child_process.h"
+#include "shell/gtk/downloads.h"
 #include "shell/gtk/web_context.h"
 
 namespace querrin::gtk {
@@ -53,6 +54,7 @@ Result<int> GtkShell::run(const AppBuilder& builder) {
   auto context = create_web_context({builder_.app_identifier, builder_.asset_handler});
   if (!context) return fail(context.error());
   context_ = context.value();
+  watch_downloads(context_, &builder_.download_failed);
   if (automation_requested()) connect_automation();
 
   for (const WindowSettings& settings : builder_.windows) {

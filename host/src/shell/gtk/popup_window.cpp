@@ -2,43 +2,95 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
+#include "downloads/download_address.h"
+#include "shell/gtk/downloads.h"
+
 namespace querrin::gtk {
 namespace {
 
 constexpr int kPopupWidth = 1024;
 constexpr int kPopupHeight = 768;
+constexpr const char* kDownloadAddress = "querrin-download-address";
+// Set once a download window's answer became a download or was told as a failure.
+constexpr const char* kDownloadSettled = "querrin-download-settled";
 
 void follow_title(WebKitWebView* view, GParamSpec*, gpointer window) {
   const char* title = webkit_web_view_get_title(view);
   if (title && *title) gtk_window_set_title(GTK_WINDOW(window), title);
 }
 
-constexpr const char* kClosesAfterDownload = "querrin-closes-after-download";
-constexpr const char* kWatchesDownloads = "querrin-watches-popup-downloads";
+// The address a download window was opened at, or nullptr for a window that shows pages.
+const std::string* download_address(gpointer window) {
+  return static_cast<const std::string*>(g_object_get_data(G_OBJECT(window), kDownloadAddress));
+}
+
+// Destroyed from the loop: the engine is still inside a signal of the window's view.
+void destroy_later(gpointer window) {
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        gtk_widget_destroy(GTK_WIDGET(data));
+        g_object_unref(data);
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(window));
+}
+
+// A download window turns every answer into a download, whatever its type: shown as a page, a
+// server file's script would run with the token in its address. An answer that refuses the file
+// saves nothing and is told as a failure.
+gboolean decide_download_window(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                WebKitPolicyDecisionType type, gpointer window) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  const guint status =
+      webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+  g_object_set_data(G_OBJECT(window), kDownloadSettled, GINT_TO_POINTER(1));
+  if (status >= 400) {
+    webkit_policy_decision_ignore(decision);
+    report_download_never_started(
+        webkit_web_view_get_context(view), *download_address(window),
+        "the server refused the file (HTTP " + std::to_string(status) + ")");
+    destroy_later(window);
+    return TRUE;
+  }
+  webkit_policy_decision_download(decision);
+  return TRUE;
+}
 
 // A response the view cannot show (a file download) is downloaded. Its empty window is hidden at
 // once but destroyed only when the download has finished: destroying the view would cancel it.
 gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                        WebKitPolicyDecisionType type, gpointer window) {
+  if (download_address(window)) return decide_download_window(view, decision, type, window);
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   if (webkit_response_policy_decision_is_mime_type_supported(response)) return FALSE;
   if (!webkit_web_view_get_title(view)) {
-    g_object_set_data(G_OBJECT(window), kClosesAfterDownload, GINT_TO_POINTER(1));
+    close_after_download(GTK_WIDGET(window));
     gtk_widget_hide(GTK_WIDGET(window));
   }
   webkit_policy_decision_download(decision);
   return TRUE;
 }
 
-// "finished" follows "failed" and cancellation too, so the window goes in every case.
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  WebKitWebView* view = webkit_download_get_web_view(download);
-  if (!view) return;
-  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  if (!g_object_get_data(G_OBJECT(window), kClosesAfterDownload)) return;
-  g_signal_connect_object(download, "finished", G_CALLBACK(gtk_widget_destroy), window,
-                          G_CONNECT_SWAPPED);
+// A download window whose address could not be loaded at all (no server, a dropped connection)
+// saved nothing. The load that turned into a download, or was refused above, ends here too and is
+// settled already.
+gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, const char*, GError*,
+                        gpointer window) {
+  const std::string* address = download_address(window);
+  if (!address || g_object_get_data(G_OBJECT(window), kDownloadSettled)) return FALSE;
+  g_object_set_data(G_OBJECT(window), kDownloadSettled, GINT_TO_POINTER(1));
+  report_download_never_started(webkit_web_view_get_context(view), *address,
+                                "the server could not be reached");
+  destroy_later(window);
+  return TRUE;
 }
 
 void open_popup(WebKitWebContext* context, const char* uri) {
@@ -48,11 +100,23 @@ void open_popup(WebKitWebContext* context, const char* uri) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", manager, nullptr));
   g_object_unref(manager);
+  const bool for_download = carries_access_token(uri);
+  if (for_download) {
+    g_object_set_data_full(G_OBJECT(window), kDownloadAddress, new std::string(uri),
+                           [](gpointer address) { delete static_cast<std::string*>(address); });
+    close_after_download(window);
+  }
   g_signal_connect(view, "notify::title", G_CALLBACK(follow_title), window);
   g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), window);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), window);
   connect_popups(view, context);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  gtk_widget_show_all(window);
+  // A download window never shows anything.
+  if (for_download) {
+    gtk_widget_show(GTK_WIDGET(view));
+  } else {
+    gtk_widget_show_all(window);
+  }
   webkit_web_view_load_uri(view, uri);
 }
 
@@ -69,10 +133,6 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer co
 
 void connect_popups(WebKitWebView* opener, WebKitWebContext* context) {
   g_signal_connect(opener, "create", G_CALLBACK(on_create), context);
-  if (!g_object_get_data(G_OBJECT(context), kWatchesDownloads)) {
-    g_object_set_data(G_OBJECT(context), kWatchesDownloads, GINT_TO_POINTER(1));
-    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
-  }
 }
 
 }  // namespace querrin::gtk

@@ -1,0 +1,32 @@
+#pragma once
+// Saving a download into the user's download folder without ever replacing or removing a file that
+// is there. The engine writes the arriving file into a private staging folder inside the download
+// folder; only a whole file is then linked under its final name, the first free one of "name",
+// "name (1)", "name (2)", ... A link (or a rename that refuses to replace) fails on a taken name,
+// so two downloads finishing at once never take the same name and a file that appears meanwhile
+// is never overwritten.
+#include <string>
+#include <string_view>
+
+#include "shell/result.h"
+
+namespace querrin {
+
+// Creates a new staging folder in `folder` (hidden, readable by the user alone) and answers its
+// path.
+Result<std::string> make_staging_folder(const std::string& folder);
+
+// Removes a staging folder with whatever the engine left in it.
+void remove_staging_folder(const std::string& staging);
+
+// Gives the staged file its final name in `folder`, derived from `suggested`, and answers the final
+// path; a name the file system refuses falls back to the fallback stem. The staged file is gone
+// afterwards unless placing failed.
+Result<std::string> place_download(const std::string& staged_file, const std::string& folder,
+                                   std::string_view suggested);
+
+// The name `suggested` gets in `folder` before numbering (for messages about a download that never
+// got a file).
+std::string download_name_in(const std::string& folder, std::string_view suggested);
+
+}  // namespace querrin
