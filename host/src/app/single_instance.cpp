@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/run.h"
+
 namespace querrin {
 namespace {
 
-inline constexpr int kBroughtForwardExitCode = 0;
-inline constexpr int kSilentInstanceExitCode = 1;
+constexpr int kBroughtForwardExitCode = 0;
 
 std::uint64_t fnv1a64(const std::string& text) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -50,7 +51,7 @@ std::optional<int> claim_own_instance(Shell& shell, const std::string& app_ident
       return kBroughtForwardExitCode;
     case InstanceClaim::HeldButSilent:
       shell.print_err(already + ", but it did not answer the request to come forward");
-      return kSilentInstanceExitCode;
+      return kStartupFailureExitCode;
   }
   return std::nullopt;
 }

@@ -32,7 +32,7 @@ struct PageNavigation {
 enum class InstanceClaim {
   // This process is the one; later starts on the folder reach it.
   Claimed,
-  // Another process is the one, and it has been asked to bring its window forward.
+  // Another process is the one, and it answered the request to bring its window forward.
   BroughtForward,
   // Another process is the one, but it did not answer the request to come forward.
   HeldButSilent,
