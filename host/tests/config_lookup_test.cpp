@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_shell.h"
+
 namespace querrin {
 namespace {
 
@@ -194,6 +196,19 @@ TEST(ConfigLookup, UnknownExecutableGivesMessageC) {
   TempDir dir;
   auto loaded = load({{"app"}, dir.path(), std::nullopt});
   EXPECT_EQ(loaded.lines, std::vector<std::string>{"config.json not found, using default config"});
+}
+
+TEST(ConfigLookup, TheRunningProcessReportsThroughTheShell) {
+  // This test binary has no config.json beside it, nor does an empty current directory.
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  testing::FakeShell shell;
+  const Config config = load_config(shell);
+  fs::current_path(before);
+  EXPECT_EQ(config, default_config());
+  EXPECT_EQ(shell.out_lines,
+            std::vector<std::string>{"config.json not found, using default config"});
 }
 
 }  // namespace

@@ -140,24 +140,27 @@ TEST_F(PageCallTest, DeliversEventsOnlyWhileThePageListens) {
   ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_NE(first.value(), second.value());
 
-  app_.emit("navigate", "/search");
-  app_.emit("trigger-text-select", "");
+  EXPECT_TRUE(app_.emit("navigate", "/search").ok());
+  EXPECT_TRUE(app_.emit("trigger-text-select", "").ok());
   ASSERT_EQ(shell_.delivered.size(), 1u);
   EXPECT_EQ(shell_.delivered[0].window_label, "main");
   EXPECT_EQ(shell_.delivered[0].event, "navigate");
   EXPECT_EQ(shell_.delivered[0].payload, "/search");
 
-  call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", first.value()}});
-  app_.emit("navigate", "/a");
+  EXPECT_TRUE(
+      call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", first.value()}}).ok());
+  EXPECT_TRUE(app_.emit("navigate", "/a").ok());
   EXPECT_EQ(shell_.delivered.size(), 2u);  // the second listener still hears it
-  call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", second.value()}});
-  call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", second.value()}});
-  app_.emit("navigate", "/b");
+  EXPECT_TRUE(
+      call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", second.value()}}).ok());
+  EXPECT_TRUE(
+      call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", second.value()}}).ok());
+  EXPECT_TRUE(app_.emit("navigate", "/b").ok());
   EXPECT_EQ(shell_.delivered.size(), 2u);
 }
 
 TEST_F(PageCallTest, PageEmissionsReachThePageWhenTheyTargetWindowMain) {
-  call("plugin:event|listen", {{"event", "ping"}});
+  EXPECT_TRUE(call("plugin:event|listen", {{"event", "ping"}}).ok());
   struct Case {
     std::string cmd;
     Json target;

@@ -41,8 +41,9 @@ TEST(RunSequence, CreatesWindowMainBeforeTheSetupHookAndReturnsTheRequestedExitC
 
   EXPECT_EQ(seen.setups, 1);
   EXPECT_TRUE(seen.window_existed_at_setup);
-  EXPECT_EQ(shell.log, (std::vector<std::string>{"run", "create window main", "setup hook",
-                                                 "request_exit 0", "loop ended"}));
+  EXPECT_EQ(shell.log, (std::vector<std::string>{"data_folder com.tovaris.querrin",
+                                                 "claim_instance", "run", "create window main",
+                                                 "setup hook", "request_exit 0", "loop ended"}));
   const WindowSettings& window = shell.builder->windows.at(0);
   EXPECT_EQ(window.title, "Querrin");
   EXPECT_EQ(window.icon.pixels, default_icon().pixels);

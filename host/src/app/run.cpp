@@ -3,7 +3,9 @@
 #include <type_traits>
 
 #include "app/context_thread.h"
+#include "app/main_window.h"
 #include "app/run_key.h"
+#include "app/single_instance.h"
 #include "assets/serve_asset.h"
 #include "bridge/page_call_dispatch.h"
 #include "downloads/download_report.h"
@@ -49,6 +51,15 @@ int run(Shell& shell, const RunHooks& hooks) {
   }
   const Context context = std::get<Context>(std::move(outcome));
   app.default_icon = context.default_icon;
+
+  // A second start on the same data folder would share its local storage with the first and
+  // overwrite its writes: it hands over to the first instead, before any window, tray or hot key.
+  const auto bring_main_forward = [&shell] {
+    if (Window* window = shell.window(kMainWindowLabel)) bring_to_front(*window);
+  };
+  if (auto exit_code = claim_own_instance(shell, context.identity.identifier, bring_main_forward)) {
+    return *exit_code;
+  }
 
   Bridge bridge{app, context.identity, builder.bridge_key, handle_command};
   builder.page_call_handler = [&bridge](const PageCall& call) {

@@ -1,11 +1,11 @@
 #include "config/config_lookup.h"
 
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <system_error>
 
 #include "config/utf8.h"
+#include "shell/shell.h"
 
 namespace querrin {
 namespace {
@@ -122,16 +122,16 @@ Config load_config_from(const ConfigLookupInputs& inputs,
   return default_config();
 }
 
-Config load_config() {
+Config load_config(Shell& shell) {
   ConfigLookupInputs inputs;
   inputs.arguments = process_arguments();
   inputs.executable = process_executable();
-  return load_config_from(inputs, [](const std::string& line) { std::cout << line << std::endl; });
+  return load_config_from(inputs, [&shell](const std::string& line) { shell.print_out(line); });
 }
 
-const Config& CONFIG() {
+const Config& CONFIG(Shell& shell) {
   // A function-local static: initialised once, other threads wait for the first load.
-  static const Config config = load_config();
+  static const Config config = load_config(shell);
   return config;
 }
 

@@ -12,6 +12,8 @@
 
 namespace querrin {
 
+class Shell;
+
 struct ConfigLookupInputs {
   std::vector<std::string> arguments;  // the process's arguments, the program's own name first
   // Base of the relative path "config.json" (empty: the process's current directory).
@@ -29,10 +31,11 @@ Config load_config_from(const ConfigLookupInputs& inputs,
                         const std::function<void(const std::string&)>& print_line);
 
 // The same over the running process (its arguments, current directory and executable), printing
-// to standard output.
-Config load_config();
+// through the shell's standard output.
+Config load_config(Shell& shell);
 
-// The process-wide configuration: loaded on first access, at most once, read-only afterwards.
-const Config& CONFIG();
+// The process-wide configuration: loaded on first access, at most once, read-only afterwards. The
+// first call's shell prints the load's diagnostic line; later calls only read.
+const Config& CONFIG(Shell& shell);
 
 }  // namespace querrin

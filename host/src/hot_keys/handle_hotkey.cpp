@@ -1,6 +1,7 @@
 #include "hot_keys/handle_hotkey.h"
 
 #include "app/hooks.h"
+#include "app/main_window.h"
 #include "config/config_lookup.h"
 #include "explorer/explorer_path.h"
 #include "hot_keys/navigation.h"
@@ -17,26 +18,14 @@ const HotKeyItem* find_item(const std::vector<HotKeyItem>& items, const Shortcut
   return nullptr;
 }
 
-// Visible and not minimised; a failed query counts as not visible / not minimised.
-bool is_showing(const Window& window) {
-  auto visible = window.is_visible();
-  if (!visible || !visible.value()) return false;
-  auto minimized = window.is_minimized();
-  return !(minimized && minimized.value());
-}
-
 void open_explorer_folder(App& app, const HotKeyContext& context, const std::string& route) {
   auto folder = context.explorer_folder();
   if (!folder || folder.value().empty()) {
     navigate_to_route(app, route);
     return;
   }
-  Window* window = app.shell.window(kMainWindowLabel);
-  if (!window) return;
-  bring_to_front(*window);
-  app.emit("navigate-with-params",
-           Json{{"params", folder_search_params(folder.value())}, {"route", route}});
-  app.emit("trigger-text-select", "");
+  bring_forward_and_emit(app, "navigate-with-params",
+                         Json{{"params", folder_search_params(folder.value())}, {"route", route}});
 }
 
 }  // namespace
@@ -72,7 +61,7 @@ void handle_hotkey_in(App& app, const HotKeyContext& context, const Shortcut& sh
 void handle_hotkey(App& app, const Shortcut& shortcut, KeyState state) {
   // Releases arrive from the facility's own thread; they touch nothing.
   if (state == KeyState::Released) return;
-  const HotKeyContext context{CONFIG().hot_keys, LAST_HOTKEY(),
+  const HotKeyContext context{CONFIG(app.shell).hot_keys, LAST_HOTKEY(),
                               [&app] { return get_explorer_path(app.shell); }};
   handle_hotkey_in(app, context, shortcut, state);
 }

@@ -21,6 +21,8 @@ Result<> setup_app_with(App& app, const std::function<const Config&()>& configur
   return {};
 }
 
-Result<> setup_app(App& app) { return setup_app_with(app, CONFIG); }
+Result<> setup_app(App& app) {
+  return setup_app_with(app, [&app]() -> const Config& { return CONFIG(app.shell); });
+}
 
 }  // namespace querrin

@@ -1,23 +1,20 @@
 #include "setup/tray_and_window.h"
 
+#include "app/main_window.h"
+
 namespace querrin {
 
 void toggle_main_window(App& app) {
   Window* window = app.shell.window(kMainWindowLabel);
   if (!window) return;
-  const auto is_minimized = [window] {
-    auto minimized = window->is_minimized();
-    return minimized && minimized.value();
-  };
-  auto visible = window->is_visible();
-  if (visible && visible.value() && !is_minimized()) {
-    window->hide();
+  if (is_showing(*window)) {
+    ignore_failure(window->hide(), kWindowOutlivesItsLoop);
     return;
   }
-  if (is_minimized()) window->unminimize();
-  window->show();
-  window->maximize();
-  window->set_focus();
+  if (reports_minimized(*window)) ignore_failure(window->unminimize(), kWindowOutlivesItsLoop);
+  ignore_failure(window->show(), kWindowOutlivesItsLoop);
+  ignore_failure(window->maximize(), kWindowOutlivesItsLoop);
+  ignore_failure(window->set_focus(), kWindowOutlivesItsLoop);
 }
 
 void on_tray_menu_event(App& app, const std::string& item_id) {
@@ -37,7 +34,7 @@ void on_tray_icon_event(App& app, const TrayIconEvent& event) {
 void on_main_window_event(Window& window, WindowEvent& event) {
   if (event.kind() != WindowEvent::Kind::CloseRequested) return;
   event.prevent_close();
-  window.hide();
+  ignore_failure(window.hide(), kWindowOutlivesItsLoop);
 }
 
 TraySpec main_tray_spec(App& app) {

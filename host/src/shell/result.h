@@ -1,6 +1,7 @@
 #pragma once
 // A value or an error text. Every fallible shell and host operation answers with one of these, so
-// callers decide per call whether a failure matters (most are printed and ignored).
+// callers decide per call whether a failure matters (most are printed and ignored). A result left
+// unread is a compile warning: a caller that does not care says so with ignore_failure.
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,7 +13,7 @@ struct Error {
 };
 
 template <class T = void>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(Error error) : state_(std::move(error)) {}
@@ -28,7 +29,7 @@ class Result {
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
  public:
   Result() = default;
   Result(Error error) : error_(std::move(error.text)), failed_(true) {}
@@ -43,5 +44,10 @@ class Result<void> {
 };
 
 inline Error fail(std::string text) { return Error{std::move(text)}; }
+
+// Drops a result on purpose. `why` says at the call why its failure changes nothing there, so the
+// choice stays visible to the reader.
+template <class T>
+void ignore_failure(const Result<T>& /*result*/, const char* /*why*/) {}
 
 }  // namespace querrin

@@ -35,6 +35,16 @@ struct DownloadFailure {
   std::string reason;
 };
 
+// What claiming the one running instance of a data folder found.
+enum class InstanceClaim {
+  // This process is the one; later starts on the folder reach it.
+  Claimed,
+  // Another process is the one, and it answered the request to bring its window forward.
+  BroughtForward,
+  // Another process is the one, but it did not answer the request to come forward.
+  HeldButSilent,
+};
+
 // The program's choices, handed to the shell before the loop starts. Every handler runs on the main
 // thread (the release of a shortcut may be reported from another thread).
 struct AppBuilder {
@@ -67,6 +77,18 @@ class Shell {
   // Creates the builder's windows, calls the setup hook, then serves events until an exit is
   // requested. Answers the requested exit code, or the error that prevented the start.
   virtual Result<int> run(const AppBuilder& builder) = 0;
+
+  // Where the web view keeps this user's persistent data (local storage) for `app_identifier`:
+  // made when missing, and resolved (absolute, links followed), so that every start on the same
+  // folder names it alike. An error when it cannot be made.
+  virtual Result<std::string> data_folder(const std::string& app_identifier) = 0;
+
+  // Claims the one running instance for `instance_id` on the desktop session; call it before run().
+  // Once claimed, each later start that claims the same id makes `on_later_start` run on the main
+  // thread while the loop runs. An error means nothing could be claimed (no session bus, say): the
+  // process then runs on its own, as if alone.
+  virtual Result<InstanceClaim> claim_instance(const std::string& instance_id,
+                                               std::function<void()> on_later_start) = 0;
 
   // Asks the loop to end with `code`; false when the request cannot be delivered (loop gone).
   virtual bool request_exit(int code) = 0;

@@ -116,6 +116,11 @@ void FakeShell::press_shortcut(const Shortcut& shortcut, KeyState state) {
   builder->shortcut_handler(shortcut, state);
 }
 
+void FakeShell::start_again() {
+  if (!on_later_start) throw std::logic_error("no instance claimed");
+  on_later_start();
+}
+
 FakeWindow& FakeShell::add_window(WindowSettings settings) {
   const std::string label = settings.label;
   log.push_back("create window " + label);
@@ -127,6 +132,19 @@ FakeWindow& FakeShell::add_window(WindowSettings settings) {
 FakeWindow* FakeShell::fake_window(const std::string& label) {
   auto found = windows_.find(label);
   return found == windows_.end() ? nullptr : found->second.get();
+}
+
+Result<std::string> FakeShell::data_folder(const std::string& app_identifier) {
+  log.push_back("data_folder " + app_identifier);
+  return data_folder_answer;
+}
+
+Result<InstanceClaim> FakeShell::claim_instance(const std::string& instance_id,
+                                                std::function<void()> handler) {
+  log.push_back("claim_instance");
+  claimed_ids.push_back(instance_id);
+  on_later_start = std::move(handler);
+  return claim_answer;
 }
 
 Result<int> FakeShell::run(const AppBuilder& given) {

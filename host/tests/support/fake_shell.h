@@ -98,6 +98,8 @@ class FakeShell : public Shell {
   std::vector<std::string> out_lines;
   std::vector<std::string> err_lines;
   std::vector<ProcessRun> process_runs;
+  std::vector<std::string> claimed_ids;  // every claim_instance id, in order
+  std::function<void()> on_later_start;  // the handler of the last claim_instance
 
   // --- Failures and answers to inject ---
   std::optional<std::string> fail_run;  // run() fails with this text before creating windows
@@ -108,6 +110,8 @@ class FakeShell : public Shell {
   std::vector<Key> missing_from_layout;         // keys the keyboard layout does not have
   Result<ForegroundProcess> foreground = fail("no active window");
   std::deque<Result<ProcessOutput>> process_results;  // answers of run_process, in order
+  Result<std::string> data_folder_answer = std::string("/home/user/.local/share/app");
+  Result<InstanceClaim> claim_answer = InstanceClaim::Claimed;  // what claim_instance answers
   // Runs inside run() after the setup hook, as if the loop were serving events.
   std::function<void(FakeShell&)> during_loop;
 
@@ -119,12 +123,17 @@ class FakeShell : public Shell {
   void click_tray_menu(const std::string& item_id);
   void send_tray_icon_event(TrayIconEvent event);
   void press_shortcut(const Shortcut& shortcut, KeyState state = KeyState::Pressed);
+  // Another start of the program claiming the same instance, as the session bus would pass it on.
+  void start_again();
 
   // Adds a window outside run(), for tests that start after the loop would have.
   FakeWindow& add_window(WindowSettings settings);
   FakeWindow* fake_window(const std::string& label);
 
   // --- Shell ---
+  Result<std::string> data_folder(const std::string& app_identifier) override;
+  Result<InstanceClaim> claim_instance(const std::string& instance_id,
+                                       std::function<void()> on_later_start) override;
   Result<int> run(const AppBuilder& builder) override;
   bool request_exit(int code) override;
   void exit_now(int code) override;

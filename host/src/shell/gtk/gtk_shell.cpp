@@ -9,6 +9,7 @@
 #include "page_policy/own_page.h"
 #include "shell/gtk/child_process.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/user_time.h"
 #include "shell/gtk/web_context.h"
 
 namespace querrin::gtk {
@@ -41,6 +42,24 @@ void GtkShell::close_everything() {
     g_object_unref(context_);
     context_ = nullptr;
   }
+}
+
+Result<std::string> GtkShell::data_folder(const std::string& app_identifier) {
+  auto folders = web_data_folders(app_identifier);
+  if (!folders) return fail(folders.error());
+  return folders.value().data;
+}
+
+Result<InstanceClaim> GtkShell::claim_instance(const std::string& instance_id,
+                                               std::function<void()> on_later_start) {
+  auto claimed = claim_instance_on_bus(instance_id, [handler = std::move(on_later_start)] {
+    // A start over D-Bus carries no X time stamp; let the window take GDK's latest user time.
+    note_user_time(GDK_CURRENT_TIME);
+    if (handler) handler();
+  });
+  if (!claimed) return fail(claimed.error());
+  instance_ = std::move(claimed.value().held);
+  return claimed.value().claim;
 }
 
 Result<int> GtkShell::run(const AppBuilder& builder) {

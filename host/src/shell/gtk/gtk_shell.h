@@ -8,6 +8,7 @@
 
 #include "shell/gtk/app_window.h"
 #include "shell/gtk/backend_parts.h"
+#include "shell/gtk/instance_claim.h"
 #include "shell/shell.h"
 
 namespace querrin::gtk {
@@ -17,6 +18,9 @@ class GtkShell : public Shell {
   GtkShell() = default;
   ~GtkShell() override;
 
+  Result<std::string> data_folder(const std::string& app_identifier) override;
+  Result<InstanceClaim> claim_instance(const std::string& instance_id,
+                                       std::function<void()> on_later_start) override;
   Result<int> run(const AppBuilder& builder) override;
   bool request_exit(int code) override;
   void exit_now(int code) override;
@@ -42,6 +46,7 @@ class GtkShell : public Shell {
   std::map<std::string, std::unique_ptr<AppWindow>> windows_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<GlobalShortcuts> shortcuts_;
+  std::unique_ptr<InstanceRegistration> instance_;
   Loop loop_ = Loop::NotStarted;
   std::optional<int> exit_code_;
 };

@@ -1,11 +1,12 @@
 #include "shell/gtk/web_context.h"
 
-#include "shell/gtk/web_memory.h"
-
 #include <glib/gstdio.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "shell/gtk/web_memory.h"
 
 namespace querrin::gtk {
 namespace {
@@ -18,6 +19,15 @@ Result<> make_private_dir(const std::string& path) {
     return fail("cannot create " + path + ": " + std::strerror(errno));
   }
   return {};
+}
+
+// The absolute path with every link followed, so that one folder has one name.
+Result<std::string> resolve_path(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return fail("cannot resolve " + path + ": " + std::strerror(errno));
+  std::string text = resolved;
+  std::free(resolved);
+  return text;
 }
 
 struct SchemeHandler {
@@ -57,23 +67,33 @@ bool automation_requested() {
   return flag && std::strcmp(flag, "1") == 0;
 }
 
-Result<WebKitWebContext*> create_web_context(const WebContextOptions& options) {
-  std::string data_dir, cache_dir;
+Result<WebDataFolders> web_data_folders(const std::string& app_identifier) {
+  WebDataFolders folders;
   if (const char* test_dir = std::getenv("QUERRIN_TEST_DATA_DIR"); test_dir && *test_dir) {
-    data_dir = std::string(test_dir) + "/data";
-    cache_dir = std::string(test_dir) + "/cache";
+    folders.data = std::string(test_dir) + "/data";
+    folders.cache = std::string(test_dir) + "/cache";
   } else {
-    data_dir = std::string(g_get_user_data_dir()) + "/" + options.app_identifier;
-    cache_dir = std::string(g_get_user_cache_dir()) + "/" + options.app_identifier;
+    folders.data = std::string(g_get_user_data_dir()) + "/" + app_identifier;
+    folders.cache = std::string(g_get_user_cache_dir()) + "/" + app_identifier;
   }
-  for (const std::string& dir : {data_dir, cache_dir}) {
-    if (auto made = make_private_dir(dir); !made) return fail(made.error());
+  for (std::string* dir : {&folders.data, &folders.cache}) {
+    if (auto made = make_private_dir(*dir); !made) return fail(made.error());
+    auto resolved = resolve_path(*dir);
+    if (!resolved) return fail(resolved.error());
+    *dir = resolved.value();
   }
+  return folders;
+}
+
+Result<WebKitWebContext*> create_web_context(const WebContextOptions& options) {
+  auto folders = web_data_folders(options.app_identifier);
+  if (!folders) return fail(folders.error());
 
   configure_network_memory();
   use_classic_scrollbars();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+      "base-data-directory", folders.value().data.c_str(), "base-cache-directory",
+      folders.value().cache.c_str(), nullptr);
   WebKitWebContext* context = new_memory_lean_context(data);
   g_object_unref(data);
 

@@ -18,6 +18,16 @@ struct WebContextOptions {
   std::function<AssetResponse(const std::string& path)> assets;
 };
 
+struct WebDataFolders {
+  std::string data;  // local storage and the rest of the persistent website data
+  std::string cache;
+};
+
+// The folders for `app_identifier` (under QUERRIN_TEST_DATA_DIR when tests set it, else the
+// user's XDG data and cache folders), made private to the user and resolved (absolute, links
+// followed); an error when they cannot be made.
+Result<WebDataFolders> web_data_folders(const std::string& app_identifier);
+
 // The context, or an error when the data folders cannot be made.
 Result<WebKitWebContext*> create_web_context(const WebContextOptions& options);
 
