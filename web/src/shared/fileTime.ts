@@ -8,6 +8,7 @@
 //   isFileTime(value): value is number                a usable FILETIME number
 //   readFileTime(value: unknown): Date | null         a usable FILETIME number or text of digits, as a date
 //   isUsableDate(value): value is Date                a Date whose time is a number (not "Invalid Date")
+//   timeMsField(value): number | undefined            milliseconds since 1970 that make a date
 
 /** Milliseconds from 1970-01-01 UTC to 1601-01-01 UTC. */
 export const FILETIME_EPOCH_OFFSET_MS = -11644473600000n;
@@ -43,4 +44,11 @@ export function readFileTime(value: unknown): Date | null {
 
 export function isUsableDate(value: unknown): value is Date {
   return value instanceof Date && !Number.isNaN(value.getTime());
+}
+
+/** Milliseconds since 1970 (as stored times are kept) that a Date can hold; undefined otherwise. */
+export function timeMsField(value: unknown): number | undefined {
+  return typeof value === "number" && Number.isInteger(value) && Math.abs(value) <= Number(MAX_DATE_MS)
+    ? value
+    : undefined;
 }

@@ -33,7 +33,7 @@ describe("catalogue structure", () => {
       settings: 77,
       shortcut: 27,
       preset: 33,
-      common: 4,
+      common: 5,
     });
   });
 
