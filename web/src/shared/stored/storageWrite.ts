@@ -3,7 +3,7 @@
 // own state as it was too and tells the user that the change could not be saved.
 //
 // API:
-//   writeStored(storage, key, text, logPrefix?) -> boolean    setItem; false when refused (logged)
+//   writeStored(storage, key, text, logPrefix?, level?) -> boolean   setItem; false when refused (logged)
 //   removeStored(storage, key) -> void
 //   reportNotSaved()                                          the error toast of an unsaved change
 
@@ -17,12 +17,13 @@ export function writeStored(
   key: string,
   text: string,
   logPrefix = `Failed to save ${key}:`,
+  level: "error" | "warn" = "error",
 ): boolean {
   try {
     storage.setItem(key, text);
     return true;
   } catch (error) {
-    console.error(logPrefix, error);
+    console[level](logPrefix, error);
     return false;
   }
 }
