@@ -5,7 +5,13 @@
 import { parseBase64Json } from "@/shared/base64Json";
 import { readFileTime } from "@/shared/fileTime";
 import type { SearchForm } from "./searchForm";
-import { SEARCH_FORM_FIELD_TYPES, type RouteFieldType, type RouteFieldTypes } from "./routeParamsFields";
+import {
+  formFieldType,
+  plainFieldValue,
+  SEARCH_FORM_FIELD_TYPES,
+  type RouteFieldType,
+  type RouteFieldTypes,
+} from "./routeParamsFields";
 
 /** Base64 of the UTF-8 JSON text of an object of search-form fields in wire units. */
 export type RouteParams = string;
@@ -29,14 +35,6 @@ const NOT_TAKEN = Symbol("not taken");
 /** The form's value for one address value, NOT_TAKEN when its type does not fit the field. */
 function convertField(type: RouteFieldType, value: unknown): unknown {
   switch (type.kind) {
-    case "text":
-      return typeof value === "string" ? value : NOT_TAKEN;
-    case "boolean":
-      return typeof value === "boolean" ? value : NOT_TAKEN;
-    case "choice":
-      return type.values.includes(value as string | number) ? value : NOT_TAKEN;
-    case "choiceList":
-      return Array.isArray(value) && value.every((v) => type.values.includes(v)) ? [...value] : NOT_TAKEN;
     case "fileTime": {
       if (value === null) return null;
       // Zero, false and the empty text stand for "no bound" on the wire; none of them is a date.
@@ -50,6 +48,8 @@ function convertField(type: RouteFieldType, value: unknown): unknown {
       return typeof value === "number" && Number.isFinite(value) && value >= 0
         ? value / BYTES_PER_MEGABYTE
         : NOT_TAKEN;
+    default:
+      return plainFieldValue(type, value) ?? NOT_TAKEN;
   }
 }
 
@@ -62,9 +62,10 @@ function copyFields(value: unknown, fieldTypes: RouteFieldTypes, into: Partial<S
   if (typeof value !== "object" || value === null || Array.isArray(value)) return true;
   const target = into as Record<string, unknown>;
   for (const [key, fieldValue] of Object.entries(value)) {
-    if (!Object.hasOwn(fieldTypes, key)) continue;
+    const type = formFieldType(key, fieldTypes);
+    if (!type) continue;
     try {
-      const converted = convertField(fieldTypes[key as keyof SearchForm]!, fieldValue);
+      const converted = convertField(type, fieldValue);
       if (converted !== NOT_TAKEN) target[key] = converted;
     } catch (error) {
       if (error instanceof ConversionFailed) return false;
