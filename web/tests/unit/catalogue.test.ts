@@ -93,6 +93,9 @@ describe("language choice", () => {
     ["en", "en"],
     ["zh", "zh"],
     ["fr", "fr"],
+    ["zh-CN", "zh-CN"],
+    ["x".repeat(200), "zh"],
+    ["en; drop", "zh"],
   ])("starts with %j stored as %j", (stored, expected) => {
     expect(storedLocale({ getItem: () => stored })).toBe(expected);
   });
