@@ -116,7 +116,11 @@ const FIELD_READERS: Record<(typeof PRESET_FIELDS)[number], (value: unknown) => 
   linear: booleanField,
   fuzzy_distance: whole(CONTENT_NUMBER_RULES.fuzzyDistance),
   score_top_k: whole(CONTENT_NUMBER_RULES.scoreTopK),
-  sort_by: (value) => choiceField(value, SORT_BY_CHOICES.map((choice) => choice.value)),
+  sort_by: (value) =>
+    choiceField(
+      value,
+      SORT_BY_CHOICES.map((choice) => choice.value),
+    ),
   sort_asc: booleanField,
   snippet: booleanField,
   snippet_radius: whole(CONTENT_NUMBER_RULES.snippetRadius),

@@ -1,10 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  FONT_SIZE_BOUNDS,
-  PAGE_SIZE_BOUNDS,
-  ROW_HEIGHT_BOUNDS,
-  clampLayoutValue,
-} from "./layoutPrefs";
+import { FONT_SIZE_BOUNDS, PAGE_SIZE_BOUNDS, ROW_HEIGHT_BOUNDS, clampLayoutValue } from "./layoutPrefs";
 
 describe("clampLayoutValue", () => {
   it.each([

@@ -121,7 +121,13 @@ describe("useSearchHistory", () => {
 });
 
 describe("readHistoryEntry", () => {
-  const good = { id: "1_a", search_content: "kept", params: { mode: "regex" }, result_count: 2, timestamp: 1000 };
+  const good = {
+    id: "1_a",
+    search_content: "kept",
+    params: { mode: "regex" },
+    result_count: 2,
+    timestamp: 1000,
+  };
 
   it.each([
     ["params of the wrong type", { params: "none" }, { params: {} }],

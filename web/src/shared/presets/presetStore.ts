@@ -46,7 +46,9 @@ export function createPresetStore(storage: () => Storage = () => window.localSto
 
   /** Stores `next` and shows it; a list local storage refuses is neither stored nor shown. */
   function update(next: SearchPreset[]): boolean {
-    if (!writeStored(storage(), PRESETS_STORAGE_KEY, JSON.stringify(next), "Failed to save search presets:")) {
+    if (
+      !writeStored(storage(), PRESETS_STORAGE_KEY, JSON.stringify(next), "Failed to save search presets:")
+    ) {
       return false;
     }
     list.value = next;

@@ -3,7 +3,12 @@ import { presetExportText, presetFileName, presetsFileName } from "./presetFiles
 import { generateUniqueName } from "./presetList";
 import { formatPresetTime } from "./presetTime";
 import { createPresetStore, PRESETS_STORAGE_KEY, useSearchPresets } from "./presetStore";
-import { readStoredPreset, type PresetConflictChoice, type PresetPageType, type SearchPreset } from "./presetTypes";
+import {
+  readStoredPreset,
+  type PresetConflictChoice,
+  type PresetPageType,
+  type SearchPreset,
+} from "./presetTypes";
 
 const NOW = new Date("2024-01-01T08:30:00.000Z").getTime();
 
@@ -155,7 +160,9 @@ describe("saving", () => {
     const store = freshStore(text);
     const search = useSearchPresets("search", store);
     expect(({} as Record<string, unknown>).polluted).toBeUndefined();
-    expect(search.presets.value[0].params).toEqual(JSON.parse('{"__proto__":{"polluted":1},"constructor":"x"}'));
+    expect(search.presets.value[0].params).toEqual(
+      JSON.parse('{"__proto__":{"polluted":1},"constructor":"x"}'),
+    );
     search.renamePreset("a", "Q");
     const written: unknown[] = JSON.parse(localStorage.getItem(PRESETS_STORAGE_KEY)!);
     expect(written.map((value) => readStoredPreset(value))).toEqual(written);
@@ -236,16 +243,19 @@ describe("export and import", () => {
   it.each([
     ["without createdAt", undefined],
     ["with a text createdAt", "yesterday"],
-  ])("overwrites from a preset %s with the time of the import, kept on the next load", async (_l, createdAt) => {
-    const store = freshStore(JSON.stringify([preset("Daily", "search", { params: { q: "old" } })]));
-    const search = useSearchPresets("search", store);
-    const file = { name: "Daily", pageType: "search", params: { q: "new" }, createdAt };
-    expect(await search.importPresets(fileOf([file]), () => "overwrite")).toMatchObject({ imported: 1 });
-    store.loadPresets();
-    expect(search.presets.value).toEqual([
-      { ...preset("Daily"), params: { q: "new" }, createdAt: NOW, updatedAt: NOW },
-    ]);
-  });
+  ])(
+    "overwrites from a preset %s with the time of the import, kept on the next load",
+    async (_l, createdAt) => {
+      const store = freshStore(JSON.stringify([preset("Daily", "search", { params: { q: "old" } })]));
+      const search = useSearchPresets("search", store);
+      const file = { name: "Daily", pageType: "search", params: { q: "new" }, createdAt };
+      expect(await search.importPresets(fileOf([file]), () => "overwrite")).toMatchObject({ imported: 1 });
+      store.loadPresets();
+      expect(search.presets.value).toEqual([
+        { ...preset("Daily"), params: { q: "new" }, createdAt: NOW, updatedAt: NOW },
+      ]);
+    },
+  );
 
   it("asks once per clash in a file of thousands and lists the renamed copies first", async () => {
     const count = 5000;

@@ -88,7 +88,15 @@ export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
   /** Stores `next` and puts it in force; overrides local storage refuses are neither. */
   function update(next: OverrideMap): boolean {
     const text = serializeOverrides(next);
-    if (!writeStored(storage(), SHORTCUTS_STORAGE_KEY, text, "Failed to save keyboard shortcuts to storage:", "warn")) {
+    if (
+      !writeStored(
+        storage(),
+        SHORTCUTS_STORAGE_KEY,
+        text,
+        "Failed to save keyboard shortcuts to storage:",
+        "warn",
+      )
+    ) {
       return false;
     }
     overrides.value = next;
@@ -103,7 +111,11 @@ export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
     return { ...fallback, key: override.key, modifiers: override.modifiers };
   }
 
-  function setShortcut(view: string, action: string, binding: { key: string; modifiers?: string[] }): boolean {
+  function setShortcut(
+    view: string,
+    action: string,
+    binding: { key: string; modifiers?: string[] },
+  ): boolean {
     ensureLoaded();
     const id = `${view}.${action}`;
     const fallback = defaultsOf(view)[action];

@@ -5,7 +5,14 @@
 
 import { fieldsOf } from "@/app/intake/fields";
 
-export { booleanField, countField, entriesOf, fieldsOf, finiteNumberField, textField } from "@/app/intake/fields";
+export {
+  booleanField,
+  countField,
+  entriesOf,
+  fieldsOf,
+  finiteNumberField,
+  textField,
+} from "@/app/intake/fields";
 export type { Fields } from "@/app/intake/fields";
 
 /** A whole number from `min` to `max`, both included. */
