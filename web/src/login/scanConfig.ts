@@ -18,15 +18,15 @@ export const DEFAULT_SCAN_CONFIG: Readonly<ScanConfig> = Object.freeze({
   timeout: 300,
 });
 
-/** The longest time-out the dialog offers: a stored one beyond it would hold every probe (past
- * 2^31 ms the browser's timer even fires at once, so an answering server looked silent). Zero
- * stays readable: every probe then gives up at once. */
-export const MAX_SCAN_TIMEOUT_MS = 5000;
+/** The longest delay a browser timer honours (2^31 - 1 ms): past it the timer fires at once, and
+ * every probe, of an answering server too, would give up at once. Zero stays readable: every probe
+ * then gives up at once, as stored. */
+export const MAX_SCAN_TIMEOUT_MS = 2_147_483_647;
 
 /**
  * Copies the stored members over the defaults. A port that is not an integer in 1..65535 keeps
  * its default, since the scan would otherwise walk a range no server can listen on; a time-out
- * that is not a whole number of 0 to 5000 ms keeps its default too.
+ * that is not a whole number of milliseconds a timer can wait keeps its default too.
  */
 export function parseScanConfig(text: string | null): ScanConfig {
   const config: ScanConfig = { ...DEFAULT_SCAN_CONFIG };
