@@ -1,19 +1,13 @@
 // Reads a "navigate" payload: a route path, optionally followed by "?" and the base64 of a JSON object
 // whose members become the route query.
 import type { LocationQueryRaw } from "vue-router";
+import { parseBase64Json } from "@/shared/base64Json";
 
 export interface NavigateTarget {
   path: string;
   query: LocationQueryRaw;
   /** Why the parameter part was dropped, when it did not decode or parse. */
   error?: unknown;
-}
-
-/** Standard base64 (white space ignored) of UTF-8 text; throws on anything else. */
-export function decodeBase64Utf8(text: string): string {
-  const binary = atob(text.replace(/\s+/g, ""));
-  const bytes = Uint8Array.from(binary, (char) => char.charCodeAt(0));
-  return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
 }
 
 function queryValue(value: unknown): string | null {
@@ -27,7 +21,7 @@ export function parseNavigatePayload(payload: string): NavigateTarget {
   const path = payload.slice(0, mark);
   const encoded = payload.slice(mark + 1).split("?")[0];
   try {
-    const value: unknown = JSON.parse(decodeBase64Utf8(encoded));
+    const value: unknown = parseBase64Json(encoded);
     if (typeof value !== "object" || value === null || Array.isArray(value)) {
       throw new Error("route parameters are not a JSON object");
     }

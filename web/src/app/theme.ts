@@ -1,4 +1,7 @@
 // Light or dark theme: Element Plus switches its own colours on the class "dark" of the html element.
+// Only "dark" stored reads as dark: any other stored text, as light.
+import { reportNotSaved, writeStored } from "@/shared/stored/storageWrite";
+
 export const THEME_KEY = "theme";
 
 export function storedDarkMode(): boolean {
@@ -11,5 +14,5 @@ export function showDarkMode(dark: boolean): void {
 
 export function saveDarkMode(dark: boolean): void {
   showDarkMode(dark);
-  localStorage.setItem(THEME_KEY, dark ? "dark" : "light");
+  if (!writeStored(localStorage, THEME_KEY, dark ? "dark" : "light")) reportNotSaved();
 }

@@ -3,8 +3,12 @@
 
 import type { SearchRequest } from "@/search";
 import { CONTENT_LAYOUT_KEYS, CONTENT_PREF_KEYS } from "./contentSearchForm";
+import { reportNotSaved, writeStored } from "@/shared/stored/storageWrite";
 
-const set = (key: string, value: string) => localStorage.setItem(key, value);
+/** A value local storage refuses stays as stored before, and the user is told. */
+const set = (key: string, value: string) => {
+  if (!writeStored(localStorage, key, value)) reportNotSaved();
+};
 const flag = (key: string) => (value: boolean) => set(key, String(value));
 const whole = (key: string) => (value: number) => set(key, String(value));
 const text = (key: string) => (value: string) => set(key, value);

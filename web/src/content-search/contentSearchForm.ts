@@ -9,7 +9,7 @@ import {
 } from "@/search/layoutPrefs";
 import type { SearchRequest } from "@/search";
 import { readWholeNumber, type NumberBoxRule } from "@/search/frame/numberBox";
-import { readableCondition } from "./fileCondition";
+import { readCondition } from "./fileCondition";
 
 export type ContentMode = "regex" | "regular" | "prefix" | "fuzzy" | "wildcard";
 export type ContentSortBy = "none" | "file" | "score";
@@ -89,7 +89,9 @@ export const CONTENT_NUMBER_RULES = {
 const readInteger = (storage: PrefReader, key: string, rule: NumberBoxRule, fallback: number) =>
   readWholeNumber(storage.getItem(key), rule, fallback);
 
-const ALL_MODES = new Set<string>([...INDEXED_MODES, ...LINEAR_MODES]);
+/** Every mode a form may hold, with linear search or without. */
+export const CONTENT_MODES: readonly ContentMode[] = [...new Set([...INDEXED_MODES, ...LINEAR_MODES])];
+const ALL_MODES = new Set<string>(CONTENT_MODES);
 const SORTS = new Set<string>(["none", "file", "score"]);
 
 /** The form as it starts from the saved preferences; the condition is read on mount. */
@@ -132,7 +134,7 @@ export function readStoredCondition(storage: PrefReader = localStorage): SearchR
   const text = storage.getItem(CONTENT_PREF_KEYS.fileSearchCondition);
   if (!text) return null;
   try {
-    const condition = readableCondition(JSON.parse(text));
+    const condition = readCondition(JSON.parse(text));
     if (condition) return condition;
     throw new Error("not an object");
   } catch (error) {

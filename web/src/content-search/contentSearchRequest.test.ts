@@ -15,7 +15,12 @@ import {
   buildContentSearchRequest,
   contentPresetParams,
 } from "./contentSearchRequest";
-import { conditionToSearchForm, searchFormToCondition, sortedCondition } from "./fileCondition";
+import {
+  conditionToSearchForm,
+  readCondition,
+  searchFormToCondition,
+  sortedCondition,
+} from "./fileCondition";
 
 const storageOf = (entries: Record<string, string>) => ({ getItem: (key: string) => entries[key] ?? null });
 const form = (changes: Partial<ContentSearchForm>): ContentSearchForm => ({
@@ -196,10 +201,77 @@ describe("damaged dates and numbers", () => {
     expect(held).toMatchObject({ sort_by: "size", modified_right: 133_000_000_000_000_000 });
   });
 
-  it("a preset's null or text numbers leave the form's own", () => {
-    const target = freshContentSearchForm();
-    applyContentPreset(target, { score_top_k: null, fuzzy_distance: "3", snippet_radius: 0 });
-    expect(target).toMatchObject({ score_top_k: 100, fuzzy_distance: 2, snippet_radius: 100 });
+  it("a preset's or history entry's values of the wrong type leave the form's own", () => {
+    const wrong = {
+      score_top_k: null,
+      fuzzy_distance: "3",
+      snippet_radius: 0,
+      mode: 7,
+      linear: "true",
+      sort_by: "size",
+      sort_asc: 1,
+      snippet: "yes",
+    };
+    const preset = freshContentSearchForm();
+    applyContentPreset(preset, wrong);
+    const history = freshContentSearchForm();
+    applyContentHistory(history, "q", wrong);
+    for (const target of [preset, history]) {
+      expect(target).toMatchObject({
+        ...freshContentSearchForm(),
+        search_content: target.search_content,
+      });
+    }
+  });
+});
+
+describe("readCondition", () => {
+  const LAST_DATE_FT = (8_640_000_000_000_000 + 11_644_473_600_000) * 10_000;
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ["ext as a text", { ext: "pdf" }, {}],
+    ["ext with a number", { ext: ["pdf", 1] }, {}],
+    ["a date past the last a Date holds", { modified_left: 1e20 }, {}],
+    ["a negative date", { modified_right: -5 }, {}],
+    ["a date at the last a Date holds", { modified_left: LAST_DATE_FT }, { modified_left: LAST_DATE_FT }],
+    ["a mode it does not know", { mode: "fuzzy" }, {}],
+    ["a kind of the wrong type", { kind: "2" }, {}],
+    ["plugins that are no list", { content_plugin: "pinyin" }, {}],
+    ["a negative size", { size_left: -1, size_right: 0 }, { size_right: 0 }],
+    [
+      "wildcard flags of the wrong type",
+      { wildcard_param: { match_prefix: "yes", match_suffix: true } },
+      {
+        wildcard_param: {
+          match_prefix: false,
+          match_suffix: true,
+          match_whole_word: false,
+          match_diacritics: false,
+          ignore_punctuation: false,
+          ignore_whitespace: false,
+        },
+      },
+    ],
+    ["another window and fields it does not know", { start: 40, end: 90, score: 1, constructor: 2 }, {}],
+  ])("reads a condition with %s", (_label, change, expected) => {
+    const base = { search_content: "a b", sort_by: "size", sort_asc: true, start: 0, end: 1 };
+    const read = readCondition(JSON.parse(JSON.stringify({ ...base, ...change })));
+    expect(read).toEqual({ ...base, ...expected });
+    expect(readCondition(read)).toEqual(read);
+  });
+
+  it.each([
+    ["a list", []],
+    ["a text", "x"],
+    ["null", null],
+  ])("holds no condition for %s", (_label, value) => {
+    expect(readCondition(value)).toBeNull();
+  });
+
+  it("fills the dialog from a condition with ext as text and a far date without failing", () => {
+    const read = readCondition({ search_content: "x", kind: 2, ext: "pdf", modified_left: 1e20 })!;
+    const target = freshSearchForm();
+    expect(() => conditionToSearchForm(read, target)).not.toThrow();
+    expect(target).toMatchObject({ kind: 2, modified_left: null, extCategory: "" });
   });
 });
 

@@ -5,8 +5,15 @@ import { ENDPOINTS, type SearchResponse } from "@/app/api";
 import { transformQueryText, type SearchRequest } from "@/search";
 import { postSearchCall } from "@/shared/searchCall";
 import { acceptNumber, type NumberBoxRule } from "@/search/frame/numberBox";
-import { CONTENT_NUMBER_RULES, modeForLinear, type ContentSearchForm } from "./contentSearchForm";
-import { readableCondition } from "./fileCondition";
+import { booleanField, choiceField } from "@/shared/stored/storedFields";
+import {
+  CONTENT_MODES,
+  CONTENT_NUMBER_RULES,
+  modeForLinear,
+  SORT_BY_CHOICES,
+  type ContentSearchForm,
+} from "./contentSearchForm";
+import { readCondition } from "./fileCondition";
 
 export interface ContentSearchRequest {
   linear: boolean;
@@ -100,23 +107,35 @@ const HISTORY_FIELDS = [
 ] as const;
 const PRESET_FIELDS = [...HISTORY_FIELDS, "score_top_k"] as const;
 
-const NUMBER_FIELD_RULES: Record<string, NumberBoxRule | undefined> = {
-  fuzzy_distance: CONTENT_NUMBER_RULES.fuzzyDistance,
-  score_top_k: CONTENT_NUMBER_RULES.scoreTopK,
-  snippet_radius: CONTENT_NUMBER_RULES.snippetRadius,
+const whole = (rule: NumberBoxRule) => (value: unknown) =>
+  acceptNumber(typeof value === "number" ? value : null, rule) ?? undefined;
+
+/** What each kept field takes: a number only what its box would, a choice one the form offers. */
+const FIELD_READERS: Record<(typeof PRESET_FIELDS)[number], (value: unknown) => unknown> = {
+  mode: (value) => choiceField(value, CONTENT_MODES),
+  linear: booleanField,
+  fuzzy_distance: whole(CONTENT_NUMBER_RULES.fuzzyDistance),
+  score_top_k: whole(CONTENT_NUMBER_RULES.scoreTopK),
+  sort_by: (value) =>
+    choiceField(
+      value,
+      SORT_BY_CHOICES.map((choice) => choice.value),
+    ),
+  sort_asc: booleanField,
+  snippet: booleanField,
+  snippet_radius: whole(CONTENT_NUMBER_RULES.snippetRadius),
 };
 
-type Settable = Record<(typeof PRESET_FIELDS)[number], unknown>;
-
-function copyFields(form: ContentSearchForm, params: Record<string, unknown>, fields: readonly string[]) {
-  const target = form as unknown as Settable;
+/** Copies each kept field that fits; a damaged entry's value of the wrong type keeps the form's. */
+function copyFields(
+  form: ContentSearchForm,
+  params: Record<string, unknown>,
+  fields: readonly (typeof PRESET_FIELDS)[number][],
+) {
+  const target = form as unknown as Record<string, unknown>;
   for (const field of fields) {
-    const value = params[field];
-    if (!(field in params) || value === undefined) continue;
-    const rule = NUMBER_FIELD_RULES[field];
-    // A number field takes only what its box would: a damaged entry's null or text keeps the form's.
-    if (rule && acceptNumber(typeof value === "number" ? value : null, rule) == null) continue;
-    target[field as keyof Settable] = value;
+    const value = FIELD_READERS[field](params[field]);
+    if (value !== undefined) target[field] = value;
   }
   form.mode = modeForLinear(form.linear, form.mode);
 }
@@ -137,6 +156,6 @@ export function applyContentPreset(form: ContentSearchForm, params: Record<strin
     form.search_content = params.search_content;
   }
   copyFields(form, params, PRESET_FIELDS);
-  const condition = readableCondition(params.file_search_condition);
+  const condition = readCondition(params.file_search_condition);
   form.file_search_condition = condition ? clone(condition) : null;
 }

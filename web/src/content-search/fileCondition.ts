@@ -3,34 +3,79 @@
 // condition dialog's embedded file search, or taken from a preset. Its texts are held exactly as
 // typed (never rewritten) and its window is always 0..1.
 
-import { fileTimeToDate } from "@/shared/format";
+import { fileTimeToDate, readFileTime } from "@/shared/fileTime";
+import {
+  booleanField,
+  choiceField,
+  fieldsOf,
+  finiteNumberField,
+  textField,
+  textListField,
+} from "@/shared/stored/storedFields";
 import {
   formToSearchRequest,
   searchRequestToForm,
   WILDCARD_OPTION_NAMES,
   type SearchForm,
   type SearchRequest,
+  type WildcardParam,
 } from "@/search";
 
 const BYTES_PER_MB = 1024 * 1024;
 
 export const FILE_SORT_COLUMNS = new Set(["name", "full_path", "size", "modified"]);
 
-const isFileTime = (value: unknown) =>
-  (typeof value === "number" && Number.isInteger(value) && value >= 0) ||
-  (typeof value === "string" && /^\d+$/.test(value));
+const MODES = ["wildcard", "regex"];
+const SEARCH_BYS = ["name", "full_path"];
+const SORT_COLUMNS = ["name", "full_path", "size", "modified", "ext"];
+const KINDS = [0, 1, 2];
+
+/** A size bound in bytes: a number of zero or more. */
+const bytesField = (value: unknown) => {
+  const bytes = finiteNumberField(value);
+  return bytes !== undefined && bytes >= 0 ? bytes : undefined;
+};
+
+function wildcardParamField(value: unknown): WildcardParam | undefined {
+  const fields = fieldsOf(value);
+  if (!fields) return undefined;
+  return Object.fromEntries(
+    WILDCARD_OPTION_NAMES.map((name) => [name, booleanField(fields[name]) ?? false]),
+  ) as WildcardParam;
+}
 
 /**
- * A stored or imported condition as one the view can hold: an object, whose date bounds are
- * dropped unless they are FILETIME integers (a text such as "yesterday" is no date). Null otherwise.
+ * A stored or imported condition as the view holds it, or null for one that is not an object.
+ * Only the fields of a file search request are kept, each only when it has its type: a date bound
+ * is a FILETIME a date can hold, `ext` a list of texts, a choice one the form offers. A field of
+ * another type is left out, which the dialog and the request read as its default. The window is
+ * always 0..1.
  */
-export function readableCondition(value: unknown): SearchRequest | null {
-  if (!value || typeof value !== "object" || Array.isArray(value)) return null;
-  const condition = { ...(value as SearchRequest) };
-  for (const bound of ["modified_left", "modified_right"] as const) {
-    if (bound in condition && !isFileTime(condition[bound])) delete condition[bound];
-  }
-  return condition;
+export function readCondition(value: unknown): SearchRequest | null {
+  const fields = fieldsOf(value);
+  if (!fields) return null;
+  const condition: Record<string, unknown> = {
+    search_content: textField(fields.search_content),
+    mode: choiceField(fields.mode, MODES),
+    case_sensitive: booleanField(fields.case_sensitive),
+    search_by: choiceField(fields.search_by, SEARCH_BYS),
+    sort_by: choiceField(fields.sort_by, SORT_COLUMNS),
+    sort_asc: booleanField(fields.sort_asc),
+    content_plugin: textListField(fields.content_plugin),
+    kind: choiceField(fields.kind, KINDS),
+    start: 0,
+    end: 1,
+    path: textField(fields.path),
+    path_mode: choiceField(fields.path_mode, MODES),
+    wildcard_param: wildcardParamField(fields.wildcard_param),
+    ext: textListField(fields.ext),
+    modified_left: readFileTime(fields.modified_left) ? fields.modified_left : undefined,
+    modified_right: readFileTime(fields.modified_right) ? fields.modified_right : undefined,
+    size_left: bytesField(fields.size_left),
+    size_right: bytesField(fields.size_right),
+  };
+  for (const key of Object.keys(condition)) if (condition[key] === undefined) delete condition[key];
+  return condition as unknown as SearchRequest;
 }
 
 /** The condition a first header sort on a file column creates. */

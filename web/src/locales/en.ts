@@ -428,6 +428,7 @@ const en = {
     save: "Save",
     confirm: "Confirm",
     close: "Close",
+    notSaved: "Not saved: local storage is full",
   },
 };
 

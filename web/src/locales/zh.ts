@@ -428,6 +428,7 @@ const zh: MessageSchema = {
     save: "保存",
     confirm: "确认",
     close: "关闭",
+    notSaved: "未保存：本地存储空间已满",
   },
 };
 

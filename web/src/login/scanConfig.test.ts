@@ -29,6 +29,14 @@ describe("parseScanConfig", () => {
     ["ports as texts", '{"startPort":"8000","endPort":"x"}', DEFAULT_SCAN_CONFIG],
     ["fractional ports", '{"startPort":80.5,"endPort":null}', DEFAULT_SCAN_CONFIG],
     ["a negative or text time-out", '{"timeout":"500"}', DEFAULT_SCAN_CONFIG],
+    ["a time-out past the longest a timer waits", '{"timeout":3000000000}', DEFAULT_SCAN_CONFIG],
+    [
+      "the longest time-out a timer waits",
+      '{"timeout":2147483647}',
+      { startPort: 80, endPort: 10000, timeout: 2147483647 },
+    ],
+    ["a fractional time-out", '{"timeout":250.5}', DEFAULT_SCAN_CONFIG],
+    ["__proto__ and constructor keys", '{"__proto__":{"timeout":1},"constructor":2}', DEFAULT_SCAN_CONFIG],
     ["JSON that is not an object", "42", DEFAULT_SCAN_CONFIG],
     ["JSON null", "null", DEFAULT_SCAN_CONFIG],
   ])("%s", (_name, text, expected) => {
@@ -58,5 +66,17 @@ describe("saving", () => {
       timeout: 150,
     });
     expect(loadScanConfig()).toEqual({ startPort: 3000, endPort: 3010, timeout: 150 });
+  });
+
+  it("keeps the stored record when local storage refuses the write, and says so", () => {
+    localStorage.setItem(SCAN_CONFIG_KEY, '{"startPort":1,"endPort":2,"timeout":100}');
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(saveScanConfig({ startPort: 3000, endPort: 3010, timeout: 150 })).toBe(false);
+    vi.restoreAllMocks();
+    expect(loadScanConfig()).toEqual({ startPort: 1, endPort: 2, timeout: 100 });
+    expect(document.body.textContent).toContain("未保存：本地存储空间已满");
   });
 });

@@ -1,5 +1,8 @@
 // Port-scan settings, kept in local storage as JSON under `scan_config`.
 
+import { fieldsOf, integerField } from "@/shared/stored/storedFields";
+import { reportNotSaved, writeStored } from "@/shared/stored/storageWrite";
+
 export interface ScanConfig {
   startPort: number;
   endPort: number;
@@ -15,16 +18,15 @@ export const DEFAULT_SCAN_CONFIG: Readonly<ScanConfig> = Object.freeze({
   timeout: 300,
 });
 
-const isPort = (value: unknown): value is number =>
-  typeof value === "number" && Number.isInteger(value) && value >= 1 && value <= 65535;
-
-const isDuration = (value: unknown): value is number =>
-  typeof value === "number" && Number.isFinite(value) && value >= 0;
+/** The longest delay a browser timer honours (2^31 - 1 ms): past it the timer fires at once, and
+ * every probe, of an answering server too, would give up at once. Zero stays readable: every probe
+ * then gives up at once, as stored. */
+export const MAX_SCAN_TIMEOUT_MS = 2_147_483_647;
 
 /**
  * Copies the stored members over the defaults. A port that is not an integer in 1..65535 keeps
  * its default, since the scan would otherwise walk a range no server can listen on; a time-out
- * that is not a non-negative number keeps its default too. Other values are taken as stored.
+ * that is not a whole number of milliseconds a timer can wait keeps its default too.
  */
 export function parseScanConfig(text: string | null): ScanConfig {
   const config: ScanConfig = { ...DEFAULT_SCAN_CONFIG };
@@ -36,11 +38,11 @@ export function parseScanConfig(text: string | null): ScanConfig {
     console.error("Failed to load scan config:", error);
     return config;
   }
-  if (typeof stored !== "object" || stored === null) return config;
-  const { startPort, endPort, timeout } = stored as Record<string, unknown>;
-  if (isPort(startPort)) config.startPort = startPort;
-  if (isPort(endPort)) config.endPort = endPort;
-  if (isDuration(timeout)) config.timeout = timeout;
+  const fields = fieldsOf(stored);
+  if (!fields) return config;
+  config.startPort = integerField(fields.startPort, 1, 65535) ?? config.startPort;
+  config.endPort = integerField(fields.endPort, 1, 65535) ?? config.endPort;
+  config.timeout = integerField(fields.timeout, 0, MAX_SCAN_TIMEOUT_MS) ?? config.timeout;
   return config;
 }
 
@@ -48,7 +50,10 @@ export function loadScanConfig(storage: Storage = localStorage): ScanConfig {
   return parseScanConfig(storage.getItem(SCAN_CONFIG_KEY));
 }
 
-export function saveScanConfig(config: ScanConfig, storage: Storage = localStorage): void {
+/** Writes the whole record; false (and the user told) when local storage refused it. */
+export function saveScanConfig(config: ScanConfig, storage: Storage = localStorage): boolean {
   const { startPort, endPort, timeout } = config;
-  storage.setItem(SCAN_CONFIG_KEY, JSON.stringify({ startPort, endPort, timeout }));
+  const took = writeStored(storage, SCAN_CONFIG_KEY, JSON.stringify({ startPort, endPort, timeout }));
+  if (!took) reportNotSaved();
+  return took;
 }

@@ -2,6 +2,7 @@
 // remembered under the URL whose agreement was shown.
 
 import { computed, ref } from "vue";
+import { reportNotSaved, writeStored } from "@/shared/stored/storageWrite";
 import { sanitizeAgreement } from "./agreementHtml";
 import { fetchAgreement as fetchAgreementHtml, SIGN_IN_CALL_TIMEOUT_MS, withinTime } from "./signInRequests";
 
@@ -68,10 +69,12 @@ export function useAgreement(deps: AgreementDeps) {
   }
 
   function acceptAgreement() {
-    if (shownFor) storage.setItem(agreementKey(shownFor), "true");
+    const kept = !shownFor || writeStored(storage, agreementKey(shownFor), "true");
     shownFor = "";
     showAgreement.value = false;
-    deps.success(deps.t("login.agreementAccepted"));
+    // Accepted for this page either way; a refused write means the question comes again next time.
+    if (kept) deps.success(deps.t("login.agreementAccepted"));
+    else reportNotSaved();
     const waiting = waitingForAcceptance;
     waitingForAcceptance = [];
     waiting.forEach((resume) => resume());

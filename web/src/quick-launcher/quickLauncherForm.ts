@@ -7,6 +7,7 @@ import {
   PAGE_SIZE_BOUNDS,
   ROW_HEIGHT_BOUNDS,
 } from "@/search/layoutPrefs";
+import { reportNotSaved, writeStored } from "@/shared/stored/storageWrite";
 
 export interface QuickLauncherForm {
   /** The text as typed; never stored. */
@@ -89,7 +90,10 @@ export function removeQuickLauncherFormPrefs(storage: Pick<Storage, "removeItem"
   for (const key of Object.values(QUICK_LAUNCHER_FORM_KEYS)) storage.removeItem(key);
 }
 
-const set = (key: string, value: string) => localStorage.setItem(key, value);
+/** A value local storage refuses stays as stored before, and the user is told. */
+const set = (key: string, value: string) => {
+  if (!writeStored(localStorage, key, value)) reportNotSaved();
+};
 const flag = (key: string) => (value: boolean) => set(key, String(value));
 const whole = (key: string) => (value: number) => set(key, String(value));
 

@@ -11,7 +11,8 @@ import { onBeforeUnmount, onMounted, type Ref } from "vue";
 import { isShortcutBlocked } from "@/shared/shortcuts";
 import type { ContextMenuHandlers, ContextMenuRow } from "./contextMenuEntries";
 import { tableBodyRow, type ResultContextMenu } from "./contextMenuState";
-import { cycledKind, saveContentPlugins, saveKind, toggledPlugin } from "./keyboardFormShortcuts";
+import { cycledKind, toggledPlugin } from "./keyboardFormShortcuts";
+import { saveFormPref } from "./searchPrefs";
 import { pageCount } from "./selection";
 import type { ResultSelection } from "./selectionState";
 
@@ -65,7 +66,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
   const matches = (event: KeyboardEvent, action: string) => options.matchShortcut(event, action);
   const consume = (event: KeyboardEvent) => event.preventDefault();
   const lastPage = () => pageCount(totalResults.value, pageSize.value);
-  const store = options.storeFormKeys ?? { plugins: saveContentPlugins, kind: saveKind };
+  const store = options.storeFormKeys ?? { plugins: saveFormPref.contentPlugins, kind: saveFormPref.kind };
 
   function changePage(delta: 1 | -1): boolean {
     const target = currentPage.value + delta;

@@ -1,11 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  FONT_SIZE_BOUNDS,
-  PAGE_SIZE_BOUNDS,
-  ROW_HEIGHT_BOUNDS,
-  clampLayoutValue,
-  readLayoutPref,
-} from "./layoutPrefs";
+import { FONT_SIZE_BOUNDS, PAGE_SIZE_BOUNDS, ROW_HEIGHT_BOUNDS, clampLayoutValue } from "./layoutPrefs";
 
 describe("clampLayoutValue", () => {
   it.each([
@@ -23,16 +17,5 @@ describe("clampLayoutValue", () => {
     ["row height", ROW_HEIGHT_BOUNDS, 250, 100],
   ])("%s %j becomes %i", (_label, bounds, value, expected) => {
     expect(clampLayoutValue(value, bounds)).toBe(expected);
-  });
-});
-
-describe("readLayoutPref", () => {
-  it.each([
-    [null, 10],
-    ["50", 50],
-    ["garbage", 10],
-    ["5000", 5000],
-  ])("stored %j reads as %i", (stored, expected) => {
-    expect(readLayoutPref({ getItem: () => stored }, "pageSizePref", 10)).toBe(expected);
   });
 });

@@ -26,9 +26,3 @@ export function clampLayoutValue(value: unknown, bounds: Bounds): number {
   const whole = Number.isNaN(n) || n === 0 ? bounds.fallback : n;
   return Math.min(Math.max(whole, bounds.min), bounds.max);
 }
-
-/** Stored values are read as integers without further checks; only a missing or unreadable one falls back. */
-export function readLayoutPref(storage: Pick<Storage, "getItem">, key: string, fallback: number): number {
-  const n = Number.parseInt(storage.getItem(key) ?? "", 10);
-  return Number.isNaN(n) ? fallback : n;
-}

@@ -80,14 +80,75 @@ describe("history entries", () => {
   });
 });
 
+describe("saved values of the wrong type", () => {
+  const wrong = {
+    mode: 3,
+    kind: "2",
+    extCategory: ["image"],
+    customExts: 5,
+    case_sensitive: "yes",
+    search_by: null,
+    sort_by: "score",
+    sort_asc: 1,
+    content_plugin: 7,
+    size_left: "1",
+    size_right: -2,
+    path: { folder: "D:" },
+    path_mode: true,
+    wildcard_options: "match_prefix",
+  };
+
+  it("leave a preset's fields without a value, so the request leaves them out and still builds", () => {
+    const target = form({ search_content: "kept" });
+    applyPresetParams(target, { ...wrong, search_content: 9 });
+    expect(target).toMatchObject({
+      search_content: "kept",
+      content_plugin: [""],
+      path: "",
+      wildcard_options: [],
+    });
+    for (const key of [
+      "mode",
+      "kind",
+      "extCategory",
+      "customExts",
+      "case_sensitive",
+      "size_left",
+      "size_right",
+    ]) {
+      expect(target[key as keyof SearchForm], key).toBeUndefined();
+    }
+    const request = formToSearchRequest({ ...target, kind: 2, extCategory: "custom" }, 0, 9);
+    expect(request.ext).toEqual([]);
+  });
+
+  it("are not copied from a history entry, whose fields keep the form's values", () => {
+    const target = form({ mode: "regex", kind: 1, content_plugin: ["pinyin"] });
+    applyHistoryParams(target, "x", {
+      ...wrong,
+      ...JSON.parse('{"constructor":"x","__proto__":{"polluted":1}}'),
+    });
+    expect(target).toMatchObject({
+      ...form({ mode: "regex", kind: 1, content_plugin: ["pinyin"] }),
+      search_content: "x",
+    });
+    expect(({} as Record<string, unknown>).polluted).toBeUndefined();
+  });
+});
+
 describe("date texts that name no date", () => {
+  const shown = new Date(2024, 0, 1);
   it.each([
-    ["a preset", (f: SearchForm) => applyPresetParams(f, { modified_left: "yesterday", modified_right: "" })],
-    ["a history entry", (f: SearchForm) => applyHistoryParams(f, "x", { modified_left: "yesterday" })],
-  ])("read as none from %s, and the request still builds", (_label, apply) => {
-    const target = form({ modified_left: new Date() });
+    [
+      "a preset",
+      (f: SearchForm) => applyPresetParams(f, { modified_left: "yesterday", modified_right: "" }),
+      null,
+    ],
+    ["a history entry", (f: SearchForm) => applyHistoryParams(f, "x", { modified_left: "yesterday" }), shown],
+  ])("read as none from %s, and the request still builds", (_label, apply, expected) => {
+    const target = form({ modified_left: shown });
     apply(target);
-    expect(target.modified_left).toBeNull();
+    expect(target.modified_left).toEqual(expected);
     expect(() => formToSearchRequest(target, 0, 9, { advancedExpression: false })).not.toThrow();
   });
 

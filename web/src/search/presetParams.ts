@@ -1,19 +1,38 @@
 // The file search form as saved parameters of a preset, and the way presets
 // and history entries are put back into the form.
 
-import { freshSearchForm, type SearchForm } from "./searchForm";
-
-const FORM_FIELDS = new Set(Object.keys(freshSearchForm()));
+import { isUsableDate } from "@/shared/fileTime";
+import { finiteNumberField } from "@/shared/stored/storedFields";
+import { formFieldType, plainFieldValue } from "./routeParamsFields";
+import type { SearchForm } from "./searchForm";
 
 const isoOrNull = (date: Date | null | undefined) => (date ? new Date(date).toISOString() : null);
 /** A date from its text; a text that names no date ("yesterday") is none, never an invalid date. */
 export function dateOrNull(text: unknown): Date | null {
   if (typeof text !== "string" || text === "") return null;
   const date = new Date(text);
-  return Number.isNaN(date.getTime()) ? null : date;
+  return isUsableDate(date) ? date : null;
 }
 
-const DATE_FIELDS = new Set(["modified_left", "modified_right"]);
+/**
+ * A saved value for a form field in the form's own units (dates as ISO texts or dates, sizes in
+ * megabytes), or undefined when the key names no field or the value does not fit it: a value of
+ * the wrong type is never put into the form, where it would stop the next search.
+ */
+function savedFieldValue(key: string, value: unknown): unknown {
+  const type = formFieldType(key);
+  if (!type || value === undefined) return undefined;
+  switch (type.kind) {
+    case "fileTime":
+      return value === null ? null : isUsableDate(value) ? new Date(value) : (dateOrNull(value) ?? undefined);
+    case "bytes": {
+      const megabytes = finiteNumberField(value);
+      return value === null ? null : megabytes !== undefined && megabytes >= 0 ? megabytes : undefined;
+    }
+    default:
+      return plainFieldValue(type, value);
+  }
+}
 
 /** Everything a preset restores; icon loading is a display choice and stays out. */
 export function currentPresetParams(form: SearchForm): Record<string, unknown> {
@@ -53,28 +72,28 @@ const STORED_AS_IS = [
 ] as const;
 
 /**
- * Writes a preset's parameters into the form. Fields stored as they are keep
- * an imported preset's gaps: the form field is then without a value and the
- * request leaves it out.
+ * Writes a preset's parameters into the form. Fields stored as they are keep an imported preset's
+ * gaps, and a value of the wrong type counts as a gap: the form field is then without a value and
+ * the request leaves it out.
  */
 export function applyPresetParams(form: SearchForm, params: Record<string, unknown>): void {
-  if (params.search_content) form.search_content = String(params.search_content);
+  const text = savedFieldValue("search_content", params.search_content) as string | undefined;
+  if (text) form.search_content = text;
   const target = form as unknown as Record<string, unknown>;
-  for (const key of STORED_AS_IS) target[key] = params[key];
-  form.content_plugin = Array.isArray(params.content_plugin) ? [...params.content_plugin] : [""];
+  for (const key of STORED_AS_IS) target[key] = savedFieldValue(key, params[key]);
+  form.content_plugin = (savedFieldValue("content_plugin", params.content_plugin) as string[]) ?? [""];
   form.modified_left = dateOrNull(params.modified_left);
   form.modified_right = dateOrNull(params.modified_right);
-  form.path = typeof params.path === "string" ? params.path : "";
-  form.wildcard_options = Array.isArray(params.wildcard_options) ? [...params.wildcard_options] : [];
+  form.path = (savedFieldValue("path", params.path) as string | undefined) ?? "";
+  form.wildcard_options = (savedFieldValue("wildcard_options", params.wildcard_options) as string[]) ?? [];
 }
 
-/** A history entry: its text, then every parameter that names a form field (lists as copies). */
+/** A history entry: its text, then every parameter that names a form field and fits it. */
 export function applyHistoryParams(form: SearchForm, text: string, params: Record<string, unknown>): void {
   form.search_content = text;
   const target = form as unknown as Record<string, unknown>;
   for (const [key, value] of Object.entries(params)) {
-    if (!FORM_FIELDS.has(key)) continue;
-    if (DATE_FIELDS.has(key)) target[key] = value instanceof Date ? value : dateOrNull(value);
-    else target[key] = Array.isArray(value) ? [...value] : value;
+    const fitting = savedFieldValue(key, value);
+    if (fitting !== undefined) target[key] = fitting;
   }
 }

@@ -146,8 +146,12 @@ describe("readRouteParams", () => {
     expect(readRouteParams(query(encode(value)))).toEqual(value);
   });
 
-  it("ends a value at a FILETIME that is no whole number and reads the next parameter", () => {
-    const broken = encode({ path: "D:\\first", modified_left: 1.5, search_content: "lost" });
+  it.each([
+    ["no whole number", 1.5],
+    ["negative", -10000],
+    ["past the last date a Date holds", 1e20],
+  ])("ends a value at a FILETIME that is %s and reads the next parameter", (_label, fileTime) => {
+    const broken = encode({ path: "D:\\first", modified_left: fileTime, search_content: "lost" });
     const next = encode({ kind: 1 });
     expect(readRouteParams(query(broken, next))).toEqual({ path: "D:\\first", kind: 1 });
   });

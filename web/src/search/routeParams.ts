@@ -2,34 +2,27 @@
 // fields (its own is {"path": folder}) into the address as the NAME of an empty query parameter;
 // the view reads it once when it mounts. The parameter stays in the address, so a reload applies it again.
 
-import { fileTimeToDate } from "@/shared/format";
+import { parseBase64Json } from "@/shared/base64Json";
+import { readFileTime } from "@/shared/fileTime";
 import type { SearchForm } from "./searchForm";
-import { SEARCH_FORM_FIELD_TYPES, type RouteFieldType, type RouteFieldTypes } from "./routeParamsFields";
+import {
+  formFieldType,
+  plainFieldValue,
+  SEARCH_FORM_FIELD_TYPES,
+  type RouteFieldType,
+  type RouteFieldTypes,
+} from "./routeParamsFields";
 
 /** Base64 of the UTF-8 JSON text of an object of search-form fields in wire units. */
 export type RouteParams = string;
 
-const BASE64_TEXT = /^[A-Za-z0-9+/]*$/;
 const BYTES_PER_MEGABYTE = 1048576;
-
-/** Standard base64, white space ignored and padding optional; null when the text is not base64. */
-function decodeBase64(text: string): Uint8Array | null {
-  // Address decoding reads a raw "+" as a blank, and base64 holds no blanks: give the "+" back.
-  const compact = text
-    .replace(/ /g, "+")
-    .replace(/\s+/g, "")
-    .replace(/={1,2}$/, "");
-  if (!BASE64_TEXT.test(compact) || compact.length % 4 === 1) return null;
-  const binary = atob(compact.padEnd(Math.ceil(compact.length / 4) * 4, "="));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
-}
 
 /** The JSON value a parameter name stands for, or undefined when it is not base64 of UTF-8 JSON. */
 export function decodeRouteParamName(name: string): unknown {
-  const bytes = decodeBase64(name);
-  if (!bytes) return undefined;
   try {
-    return JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(bytes));
+    // Address decoding reads a raw "+" as a blank, and base64 holds no blanks: give the "+" back.
+    return parseBase64Json(name.replace(/ /g, "+"));
   } catch {
     return undefined;
   }
@@ -39,31 +32,15 @@ class ConversionFailed extends Error {}
 
 const NOT_TAKEN = Symbol("not taken");
 
-function isFileTime(value: unknown): value is number | string {
-  return (
-    (typeof value === "number" && Number.isInteger(value)) ||
-    (typeof value === "string" && /^\d+$/.test(value))
-  );
-}
-
 /** The form's value for one address value, NOT_TAKEN when its type does not fit the field. */
 function convertField(type: RouteFieldType, value: unknown): unknown {
   switch (type.kind) {
-    case "text":
-      return typeof value === "string" ? value : NOT_TAKEN;
-    case "boolean":
-      return typeof value === "boolean" ? value : NOT_TAKEN;
-    case "choice":
-      return type.values.includes(value as string | number) ? value : NOT_TAKEN;
-    case "choiceList":
-      return Array.isArray(value) && value.every((v) => type.values.includes(v)) ? [...value] : NOT_TAKEN;
     case "fileTime": {
       if (value === null) return null;
       // Zero, false and the empty text stand for "no bound" on the wire; none of them is a date.
       if (value === 0 || value === false || value === "") return NOT_TAKEN;
-      if (!isFileTime(value)) throw new ConversionFailed();
-      const date = fileTimeToDate(value);
-      if (Number.isNaN(date.getTime())) throw new ConversionFailed();
+      const date = readFileTime(value);
+      if (!date) throw new ConversionFailed();
       return date;
     }
     case "bytes":
@@ -71,6 +48,8 @@ function convertField(type: RouteFieldType, value: unknown): unknown {
       return typeof value === "number" && Number.isFinite(value) && value >= 0
         ? value / BYTES_PER_MEGABYTE
         : NOT_TAKEN;
+    default:
+      return plainFieldValue(type, value) ?? NOT_TAKEN;
   }
 }
 
@@ -83,9 +62,10 @@ function copyFields(value: unknown, fieldTypes: RouteFieldTypes, into: Partial<S
   if (typeof value !== "object" || value === null || Array.isArray(value)) return true;
   const target = into as Record<string, unknown>;
   for (const [key, fieldValue] of Object.entries(value)) {
-    if (!Object.hasOwn(fieldTypes, key)) continue;
+    const type = formFieldType(key, fieldTypes);
+    if (!type) continue;
     try {
-      const converted = convertField(fieldTypes[key as keyof SearchForm]!, fieldValue);
+      const converted = convertField(type, fieldValue);
       if (converted !== NOT_TAKEN) target[key] = converted;
     } catch (error) {
       if (error instanceof ConversionFailed) return false;

@@ -2,6 +2,7 @@
 // A value of another type is not copied: the address is outside input, and a wrong type would
 // otherwise travel on to the server with the next search.
 
+import { booleanField, choiceField, textField, textListField } from "@/shared/stored/storedFields";
 import { EXT_CATEGORY_ORDER } from "./extCategories";
 import {
   CONTENT_PLUGIN_OPTIONS,
@@ -53,3 +54,25 @@ export const SEARCH_FORM_FIELD_TYPES: RouteFieldTypes = {
   path_mode: MODE,
   wildcard_options: { kind: "choiceList", values: WILDCARD_OPTION_NAMES },
 };
+
+/** The value of a text, boolean or choice field when its type fits (lists as copies); undefined
+ * otherwise, and for the two kinds whose units differ between the address and the form. */
+export function plainFieldValue(type: RouteFieldType, value: unknown): unknown {
+  switch (type.kind) {
+    case "text":
+      return textField(value);
+    case "boolean":
+      return booleanField(value);
+    case "choice":
+      return choiceField(value, type.values);
+    case "choiceList":
+      return textListField(value, type.values);
+    default:
+      return undefined;
+  }
+}
+
+/** The field type of a form key; none for a key that names no field (`constructor` included). */
+export function formFieldType(key: string, fieldTypes: RouteFieldTypes = SEARCH_FORM_FIELD_TYPES) {
+  return Object.hasOwn(fieldTypes, key) ? fieldTypes[key as keyof SearchForm] : undefined;
+}

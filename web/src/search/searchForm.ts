@@ -1,5 +1,5 @@
-// The file search form: its fields, option values with their message keys,
-// the saved-preference keys and how the form starts from them.
+// The file search form: its fields, option values with their message keys, its defaults and the
+// saved-preference keys (read and written in searchPrefs.ts).
 
 export const WILDCARD_OPTION_NAMES = [
   "match_prefix",
@@ -100,61 +100,26 @@ export const KIND_OPTIONS = [
   { value: 2, label: "search.file" },
 ] as const;
 
-type PrefReader = Pick<Storage, "getItem">;
-
-function readJsonArray(storage: PrefReader, key: string): string[] | null {
-  const text = storage.getItem(key);
-  if (text === null) return null;
-  try {
-    const value: unknown = JSON.parse(text);
-    return Array.isArray(value) ? (value as string[]) : null;
-  } catch {
-    return null;
-  }
-}
-
-function readDate(storage: PrefReader, key: string): Date | null {
-  const text = storage.getItem(key);
-  if (!text) return null;
-  const date = new Date(text);
-  return Number.isNaN(date.getTime()) ? null : date;
-}
-
-function readMegabytes(storage: PrefReader, key: string): number | null {
-  const text = storage.getItem(key);
-  if (text === null || text.trim() === "") return null;
-  const value = Number(text);
-  return Number.isFinite(value) ? value : null;
-}
-
-/** The form as it starts from the saved preferences; a missing or unreadable key gives the default. */
-export function loadSearchForm(storage: PrefReader = localStorage): SearchForm {
-  const kind = Number.parseInt(storage.getItem(FORM_PREF_KEYS.kind) ?? "", 10);
+/** The form with every default: a fresh profile's start, and what Reset leaves. */
+export function freshSearchForm(): SearchForm {
   return {
     search_content: "",
-    mode: (storage.getItem(FORM_PREF_KEYS.mode) as SearchMode | null) ?? "wildcard",
-    case_sensitive: storage.getItem(FORM_PREF_KEYS.caseSensitive) === "true",
-    search_by: (storage.getItem(FORM_PREF_KEYS.searchBy) as SearchBy | null) ?? "name",
-    sort_by: (storage.getItem(FORM_PREF_KEYS.sortBy) as SortColumn | null) ?? "modified",
-    sort_asc: storage.getItem(FORM_PREF_KEYS.sortAsc) === "true",
-    content_plugin: readJsonArray(storage, FORM_PREF_KEYS.contentPlugins) ?? [""],
-    kind: Number.isNaN(kind) ? 0 : kind,
-    extCategory: storage.getItem(FORM_PREF_KEYS.extCategory) ?? "",
-    customExts: storage.getItem(FORM_PREF_KEYS.customExts) ?? "",
-    modified_left: readDate(storage, FORM_PREF_KEYS.modifiedFrom),
-    modified_right: readDate(storage, FORM_PREF_KEYS.modifiedTo),
-    size_left: readMegabytes(storage, FORM_PREF_KEYS.sizeFrom),
-    size_right: readMegabytes(storage, FORM_PREF_KEYS.sizeTo),
-    load_icons: storage.getItem(FORM_PREF_KEYS.loadIcons) !== "false",
+    mode: "wildcard",
+    case_sensitive: false,
+    search_by: "name",
+    sort_by: "modified",
+    sort_asc: false,
+    content_plugin: [""],
+    kind: 0,
+    extCategory: "",
+    customExts: "",
+    modified_left: null,
+    modified_right: null,
+    size_left: null,
+    size_right: null,
+    load_icons: true,
     path: "",
-    path_mode: (storage.getItem(FORM_PREF_KEYS.pathMode) as SearchMode | null) ?? "wildcard",
-    wildcard_options: readJsonArray(storage, FORM_PREF_KEYS.wildcardOptions) ?? [],
+    path_mode: "wildcard",
+    wildcard_options: [],
   };
-}
-
-const noPrefs: PrefReader = { getItem: () => null };
-
-/** The form with every default, as Reset leaves it. */
-export function freshSearchForm(): SearchForm {
-  return loadSearchForm(noPrefs);
 }

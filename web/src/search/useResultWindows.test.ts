@@ -44,7 +44,7 @@ function setup(total = 1000) {
         searchFailedText: () => "Search failed",
         scrollBarTo: (top) => scrolledTo.push(top),
         setCurrentRow: () => {},
-        storage: { setItem: () => {} },
+        prefs: { kind: () => {}, sortBy: () => {}, sortAsc: () => {} },
       });
       return () => h("div");
     },

@@ -5,7 +5,8 @@
 
 import type { Ref } from "vue";
 import type { SearchResponse } from "@/app/api";
-import { FORM_PREF_KEYS, type SearchForm } from "./searchForm";
+import type { SearchForm } from "./searchForm";
+import { saveFormPref, type FormPrefWriter } from "./searchPrefs";
 import { formToSearchRequest, type SearchRequest } from "./searchRequest";
 import { useWindowedResults, type WindowedResultsOptions } from "./useWindowedResults";
 
@@ -20,7 +21,8 @@ export interface ResultWindowOptions extends Omit<
   tableSortBy: Ref<string>;
   tableSortOrder: Ref<"ascending" | "descending">;
   search: (request: SearchRequest, signal: AbortSignal) => Promise<SearchResponse>;
-  storage?: Pick<Storage, "setItem">;
+  /** Where the kind and the header sort are saved; the view's own preferences by default. */
+  prefs?: Pick<FormPrefWriter, "kind" | "sortBy" | "sortAsc">;
 }
 
 function historyParams(f: SearchForm): Record<string, unknown> {
@@ -42,7 +44,7 @@ const SORTABLE = new Set(["name", "ext", "full_path", "size", "modified"]);
 
 export function useResultWindows(options: ResultWindowOptions) {
   const { form } = options;
-  const storage = options.storage ?? localStorage;
+  const prefs = options.prefs ?? saveFormPref;
   const windows = useWindowedResults<SearchForm>({
     ...options,
     fetchWindow: (start, end, signal) =>
@@ -51,7 +53,7 @@ export function useResultWindows(options: ResultWindowOptions) {
         signal,
       ),
     historyParams,
-    onFormChange: () => storage.setItem(FORM_PREF_KEYS.kind, String(form.value.kind)),
+    onFormChange: () => prefs.kind(form.value.kind),
     wheel: { mode: "move-then-fetch", quietMs: 100 },
     page: "snap",
   });
@@ -62,10 +64,10 @@ export function useResultWindows(options: ResultWindowOptions) {
     const direction = order === "descending" ? "descending" : "ascending";
     form.value.sort_by = prop as SearchForm["sort_by"];
     options.tableSortBy.value = prop;
-    storage.setItem(FORM_PREF_KEYS.sortBy, prop);
+    prefs.sortBy(prop);
     form.value.sort_asc = direction === "ascending";
     options.tableSortOrder.value = direction;
-    storage.setItem(FORM_PREF_KEYS.sortAsc, String(direction === "ascending"));
+    prefs.sortAsc(direction === "ascending");
     return order === null;
   }
 

@@ -1,9 +1,7 @@
 // Size, time and FILETIME formatting shared by every view.
 //
 // API:
-//   fileTimeToDate(ft: number | string): Date        FILETIME ticks -> date (exact, via BigInt)
-//   dateToFileTime(date: Date): number                date -> FILETIME ticks (as a JSON number)
-//   isFileTime(value): boolean                        a whole, non-negative FILETIME that makes a date
+//   fileTimeToDate, dateToFileTime, isFileTime       from ./fileTime, where every time is checked
 //   formatSize(bytes?: number): string                "0 B", "1.50 KB", "1024.00 MB", "5120.00 GB"
 //   formatDate(ft?): string                           platform default local date-time text
 //   formatModifiedForClipboard(ft?): string           "2024/3/5 9:7:3" (local, no leading zeros)
@@ -12,35 +10,9 @@
 //   getFileExtension(nameOrPath: string): string      lower-case extension after the last "." or ""
 //   formatRelativeTime(ms, language, now?): string    "Just now", "5m ago", ... or "03-05"
 
-/** Milliseconds from 1970-01-01 UTC to 1601-01-01 UTC. */
-const EPOCH_OFFSET_MS = -11644473600000n;
-const TICKS_PER_MS = 10000n;
+import { readFileTime } from "./fileTime";
 
-/** Reads a FILETIME given as a number or a text of decimal digits; a fraction is an error. */
-export function fileTimeToDate(fileTime: number | string): Date {
-  // BigInt of the decimal text keeps every tick until the division; "" reads as 0.
-  const ticks = BigInt(String(fileTime));
-  return new Date(Number(ticks / TICKS_PER_MS + EPOCH_OFFSET_MS));
-}
-
-/** The largest FILETIME whose date the platform can hold (8.64e15 ms after 1970). */
-const MAX_FILETIME = Number((8_640_000_000_000_000n - EPOCH_OFFSET_MS) * TICKS_PER_MS);
-
-export function isFileTime(value: unknown): value is number {
-  return typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= MAX_FILETIME;
-}
-
-/** The date of a FILETIME, or null for a value that is missing or not a readable FILETIME. */
-function readableFileTime(fileTime: number | string | undefined): Date | null {
-  if (typeof fileTime === "number") return isFileTime(fileTime) ? fileTimeToDate(fileTime) : null;
-  if (typeof fileTime !== "string" || !/^\d+$/.test(fileTime)) return null;
-  const date = fileTimeToDate(fileTime);
-  return Number.isNaN(date.getTime()) ? null : date;
-}
-
-export function dateToFileTime(date: Date): number {
-  return Number((BigInt(date.getTime()) - EPOCH_OFFSET_MS) * TICKS_PER_MS);
-}
+export { dateToFileTime, fileTimeToDate, isFileTime } from "./fileTime";
 
 const KB = 1024;
 const MB = 1024 * 1024;
@@ -56,11 +28,11 @@ export function formatSize(bytes: number | undefined): string {
 }
 
 export function formatDate(fileTime: number | string | undefined): string {
-  return readableFileTime(fileTime)?.toLocaleString() ?? "";
+  return readFileTime(fileTime)?.toLocaleString() ?? "";
 }
 
 export function formatModifiedForClipboard(fileTime: number | string | undefined): string {
-  const d = readableFileTime(fileTime);
+  const d = readFileTime(fileTime);
   if (!d) return "";
   const date = [d.getFullYear(), d.getMonth() + 1, d.getDate()].join("/");
   const time = [d.getHours(), d.getMinutes(), d.getSeconds()].join(":");

@@ -33,7 +33,7 @@ describe("catalogue structure", () => {
       settings: 77,
       shortcut: 27,
       preset: 33,
-      common: 4,
+      common: 5,
     });
   });
 
@@ -93,6 +93,9 @@ describe("language choice", () => {
     ["en", "en"],
     ["zh", "zh"],
     ["fr", "fr"],
+    ["zh-CN", "zh-CN"],
+    ["x".repeat(200), "zh"],
+    ["en; drop", "zh"],
   ])("starts with %j stored as %j", (stored, expected) => {
     expect(storedLocale({ getItem: () => stored })).toBe(expected);
   });

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createMemoryHistory, type RouteLocationNormalized } from "vue-router";
 import { initialApiBaseUrl } from "@/app/apiBaseUrl";
 import { addressWithParams, onNavigate, onNavigateWithParams, type PageControl } from "@/app/hostEvents";
-import { decodeBase64Utf8, parseNavigatePayload } from "@/app/navigatePayload";
+import { parseNavigatePayload } from "@/app/navigatePayload";
 import { createAppRouter, routes, signInGuard } from "@/app/router";
 
 const utf8Base64 = (text: string) => Buffer.from(text, "utf8").toString("base64");
@@ -51,7 +51,8 @@ describe("navigate payload", () => {
   });
 
   it("decodes base64 of non-ASCII UTF-8 text", () => {
-    expect(decodeBase64Utf8(utf8Base64("Москва ÿ 照片"))).toBe("Москва ÿ 照片");
+    const target = parseNavigatePayload(`/search?${utf8Base64(JSON.stringify({ path: "Москва ÿ 照片" }))}`);
+    expect(target.query).toEqual({ path: "Москва ÿ 照片" });
   });
 });
 

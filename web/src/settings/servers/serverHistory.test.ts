@@ -1,12 +1,19 @@
 import { describe, expect, it, vi } from "vitest";
-import { SERVER_HISTORY_KEY, useServerHistory } from "./serverHistory";
+import {
+  readServerHistoryEntry,
+  SERVER_HISTORY_KEY,
+  useServerHistory,
+  type ServerHistoryEntry,
+} from "./serverHistory";
 
 function makeHistory(stored?: string, failWrites = false) {
   const items = new Map<string, string>();
   if (stored !== undefined) items.set(SERVER_HISTORY_KEY, stored);
   let clock = 1_700_000_000_000;
   const log = vi.fn();
+  const notSaved = vi.fn();
   const history = useServerHistory({
+    notSaved,
     storage: {
       getItem: (key) => items.get(key) ?? null,
       setItem: (key, value) => {
@@ -20,10 +27,18 @@ function makeHistory(stored?: string, failWrites = false) {
   });
   history.loadHistory();
   const saved = () => JSON.parse(items.get(SERVER_HISTORY_KEY) ?? "null");
-  return { history, saved, log };
+  return { history, saved, log, notSaved };
 }
 
 const names = (entries: { name: string }[]) => entries.map((entry) => entry.name);
+const entry: ServerHistoryEntry = {
+  id: "1_a",
+  name: "office",
+  base_url: "http://office:80",
+  protocol: 1,
+  username: "admin",
+  timestamp: 1_700_000_000_000,
+};
 
 describe("useServerHistory", () => {
   it("puts each new server first and keeps the newest 20", () => {
@@ -103,10 +118,34 @@ describe("useServerHistory", () => {
     expect(log.mock.calls.map((call) => call[0])).toEqual(logged ? ["Failed to load server history:"] : []);
   });
 
-  it("reports a failed write on the console and keeps the list", () => {
-    const { history, log } = makeHistory(undefined, true);
+  it("reports a refused write, tells the user, and keeps the list as stored", () => {
+    const { history, log, notSaved } = makeHistory(JSON.stringify([entry]), true);
     history.addToHistory({ name: "a", base_url: "http://a" });
-    expect(names(history.histories.value)).toEqual(["a"]);
+    history.clearHistory();
+    expect(history.histories.value).toEqual([entry]);
     expect(log).toHaveBeenCalledWith("Failed to save server history:", expect.any(Error));
+    expect(notSaved).toHaveBeenCalledTimes(2);
+  });
+
+  it.each<[string, Record<string, unknown>, Partial<ServerHistoryEntry>]>([
+    ["a protocol of the wrong type", { protocol: "https" }, { protocol: 3 }],
+    ["no user name", { username: undefined }, { username: "" }],
+    ["a user name that is a number", { username: 5 }, { username: "" }],
+    ["a time of the wrong type", { timestamp: "now" }, { timestamp: 0 }],
+    ["a password and a field it does not know", { password: "secret", constructor: 1 }, {}],
+  ])("reads an entry with %s", (_label, change, expected) => {
+    const { history } = makeHistory(JSON.stringify([{ ...entry, ...change }]));
+    expect(history.histories.value).toEqual([{ ...entry, ...expected }]);
+    expect(readServerHistoryEntry(history.histories.value[0])).toEqual(history.histories.value[0]);
+  });
+
+  it.each([
+    ["a number", 5],
+    ["a text", "http://a"],
+    ["no name", { ...entry, name: "" }],
+    ["an address of the wrong type", { ...entry, base_url: 8080 }],
+    ["no id", { ...entry, id: undefined }],
+  ])("leaves out an entry that is %s", (_label, value) => {
+    expect(readServerHistoryEntry(value)).toBeNull();
   });
 });

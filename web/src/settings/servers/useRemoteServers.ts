@@ -9,6 +9,7 @@
 import { ref, type Ref } from "vue";
 import { apiFetch, apiJson, ENDPOINTS, timeoutSignal } from "@/app/api";
 import { REMOTE_SERVERS_KEY } from "@/app/session";
+import { writeStored } from "@/shared/stored/storageWrite";
 import { failureText } from "../failureText";
 import type { Notify } from "../toast";
 import {
@@ -49,7 +50,8 @@ export function useRemoteServers(options: RemoteServersOptions) {
       return;
     }
     lists.remoteServers.value = serverListFromTokens(tokens);
-    storage.setItem(REMOTE_SERVERS_KEY, JSON.stringify(tokens));
+    // Only a head start for the next opening: a cache that does not fit is left out quietly.
+    writeStored(storage, REMOTE_SERVERS_KEY, JSON.stringify(tokens));
   }
 
   /** A cache that is not JSON is dropped quietly: it is only a head start on the server's answer. */

@@ -150,3 +150,23 @@ describe("filter and panels", () => {
     expect(editor.openGroups.value).toEqual(["search"]);
   });
 });
+
+describe("a change local storage refuses", () => {
+  it("says it was not saved, never that it was, and shows the table as it stands", async () => {
+    const { editor, toasts, row } = makeEditor();
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    const setItem = vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    editor.saveRecordedShortcut(row("search.cut"), { key: "k", modifiers: [] });
+    editor.resetOne(row("search.copy"));
+    await editor.confirmResetAllShortcuts();
+    await editor.importShortcutsFile({
+      text: async () => '{"version":1,"shortcuts":{"search.copy":{"key":"z"}}}',
+    });
+    setItem.mockRestore();
+    const notSaved = ["error", "Not saved: local storage is full"];
+    expect(toasts).toEqual([notSaved, notSaved, notSaved, notSaved]);
+    expect([row("search.cut").key, row("search.copy").key]).toEqual(["x", "c"]);
+  });
+});

@@ -46,22 +46,23 @@ export function useShortcutEditor(options: ShortcutEditorOptions) {
       const action = conflicts.map((conflict) => t(conflict.description)).join(", ");
       notify("warning", t("settings.shortcutConflict", { action }));
     }
-    registry.setShortcut(row.viewName, row.actionName, binding);
+    saved(registry.setShortcut(row.viewName, row.actionName, binding), "settings.shortcutSaved");
+  }
+
+  /** The table again, and the success text only for a change local storage took. */
+  function saved(took: boolean, successKey: string): void {
     refreshShortcutGroups();
-    notify("success", t("settings.shortcutSaved"));
+    if (took) notify("success", t(successKey));
+    else notify("error", t("common.notSaved"));
   }
 
   function resetOne(row: ShortcutEntry): void {
-    registry.resetShortcut(row.viewName, row.actionName);
-    refreshShortcutGroups();
-    notify("success", t("settings.shortcutSaved"));
+    saved(registry.resetShortcut(row.viewName, row.actionName), "settings.shortcutSaved");
   }
 
   async function confirmResetAllShortcuts(): Promise<void> {
     if (!(await options.confirm(t("settings.shortcutsReset")))) return;
-    registry.resetAllShortcuts();
-    refreshShortcutGroups();
-    notify("success", t("settings.shortcutsReset"));
+    saved(registry.resetAllShortcuts(), "settings.shortcutsReset");
   }
 
   function exportShortcutsFile(): void {
@@ -78,12 +79,11 @@ export function useShortcutEditor(options: ShortcutEditorOptions) {
       return;
     }
     const result = registry.importShortcuts(text);
-    if (!result.success) {
-      notify("error", `${t("settings.shortcutsImportFailed")}: ${result.error}`);
+    if (result.success || result.notSaved) {
+      saved(result.success, "settings.shortcutsImported");
       return;
     }
-    refreshShortcutGroups();
-    notify("success", t("settings.shortcutsImported"));
+    notify("error", `${t("settings.shortcutsImportFailed")}: ${result.error}`);
   }
 
   return {

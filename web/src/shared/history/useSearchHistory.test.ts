@@ -1,8 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { defineComponent, h } from "vue";
 import { mount } from "@vue/test-utils";
-import { addHistoryEntry, HISTORY_LIMIT, type SearchHistoryEntry } from "./historyList";
+import { addHistoryEntry, HISTORY_LIMIT, readHistoryEntry, type SearchHistoryEntry } from "./historyList";
 import { useSearchHistory } from "./useSearchHistory";
+
+const notSaved = vi.hoisted(() => vi.fn());
+vi.mock("../stored/storageWrite", async (original) => ({
+  ...(await original<typeof import("../stored/storageWrite")>()),
+  reportNotSaved: notSaved,
+}));
 
 const KEY = "search_history_file";
 const stored = (): SearchHistoryEntry[] => JSON.parse(localStorage.getItem(KEY) ?? "null");
@@ -16,6 +22,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
+  notSaved.mockClear();
 });
 
 describe("addHistoryEntry", () => {
@@ -113,20 +120,67 @@ describe("useSearchHistory", () => {
   });
 });
 
-describe("a damaged stored list", () => {
-  it("lists and records beside the elements it skips", async () => {
-    const good = addHistoryEntry([], "kept", { mode: "regex" }, 2, 1000)[0];
-    const damaged = [
-      null,
-      "text",
-      { ...good, id: "x", params: "none" },
-      { ...good, id: "y", timestamp: "soon" },
-    ];
-    localStorage.setItem(KEY, JSON.stringify([...damaged, good]));
+describe("readHistoryEntry", () => {
+  const good = {
+    id: "1_a",
+    search_content: "kept",
+    params: { mode: "regex" },
+    result_count: 2,
+    timestamp: 1000,
+  };
+
+  it.each([
+    ["params of the wrong type", { params: "none" }, { params: {} }],
+    ["params missing", { params: undefined }, { params: {} }],
+    ["a count of the wrong type", { result_count: "2" }, { result_count: 0 }],
+    ["a negative count", { result_count: -3 }, { result_count: 0 }],
+    ["a time of the wrong type", { timestamp: "soon" }, { timestamp: 0 }],
+    ["a time past the last date", { timestamp: 1e20 }, { timestamp: 0 }],
+    ["a field it does not know", { extra: 1 }, {}],
+  ])("reads %s with its default", (_label, change, expected) => {
+    expect(readHistoryEntry({ ...good, ...change })).toEqual({ ...good, ...expected });
+  });
+
+  it.each([
+    ["not an object", "text"],
+    ["null", null],
+    ["an id that is no text", { ...good, id: 7 }],
+    ["no query", { ...good, search_content: undefined }],
+    ["a blank query", { ...good, search_content: "  " }],
+  ])("leaves out an entry that is %s", (_label, value) => {
+    expect(readHistoryEntry(value)).toBeNull();
+  });
+
+  it("keeps __proto__ and constructor keys as plain data", () => {
+    const entry = readHistoryEntry(
+      JSON.parse('{"id":"1_a","search_content":"x","constructor":1,"params":{"__proto__":{"polluted":1}}}'),
+    )!;
+    expect(Object.getPrototypeOf(entry.params)).toBe(Object.prototype);
+    expect(({} as Record<string, unknown>).polluted).toBeUndefined();
+    expect(entry).not.toHaveProperty("constructor", 1);
+  });
+
+  it("stores only what it reads back the same, beside the elements it leaves out", async () => {
+    localStorage.setItem(KEY, JSON.stringify([null, "text", { ...good, timestamp: "soon", extra: 1 }]));
     const history = useSearchHistory(KEY);
-    expect(history.histories.value).toEqual([good]);
     history.scheduleAdd("new", {}, 5);
     await vi.advanceTimersByTimeAsync(1000);
-    expect(stored().map((entry) => entry.search_content)).toEqual(["new", "kept"]);
+    const written = stored();
+    expect(written.map((entry) => entry.search_content)).toEqual(["new", "kept"]);
+    expect(written.map(readHistoryEntry)).toEqual(written);
+  });
+
+  it("keeps the list as it was and says so when local storage refuses it", async () => {
+    localStorage.setItem(KEY, JSON.stringify([good]));
+    const history = useSearchHistory(KEY);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    history.scheduleAdd("new", {}, 5);
+    await vi.advanceTimersByTimeAsync(1000);
+    history.clearHistory();
+    expect(history.histories.value).toEqual([good]);
+    expect(notSaved).toHaveBeenCalledTimes(2);
   });
 });

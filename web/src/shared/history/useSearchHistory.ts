@@ -10,8 +10,9 @@
 // read at once; inside one it is read on mount, and a pending record is dropped on unmount.
 
 import { getCurrentInstance, onBeforeUnmount, onMounted, ref } from "vue";
-import { parseStoredList } from "../storedList";
-import { addHistoryEntry, isHistoryEntry, type SearchHistoryEntry } from "./historyList";
+import { entriesOf } from "../stored/storedFields";
+import { reportNotSaved, writeStored } from "../stored/storageWrite";
+import { addHistoryEntry, readHistoryEntry, type SearchHistoryEntry } from "./historyList";
 
 export const HISTORY_STORAGE_KEYS = {
   search: "search_history_file",
@@ -29,18 +30,19 @@ export function useSearchHistory(storageKey: string, storage: () => Storage = ()
   function loadHistory(): void {
     try {
       const text = storage().getItem(storageKey);
-      histories.value = text ? parseStoredList(text, isHistoryEntry) : [];
+      histories.value = text ? (entriesOf(JSON.parse(text), readHistoryEntry) ?? []) : [];
     } catch (error) {
       console.error("Failed to load search history:", error);
       histories.value = [];
     }
   }
 
-  function save(): void {
-    try {
-      storage().setItem(storageKey, JSON.stringify(histories.value));
-    } catch (error) {
-      console.error("Failed to save search history:", error);
+  /** Stores and shows `next`; a list local storage refuses stays as it was, and the user is told. */
+  function update(next: SearchHistoryEntry[]): void {
+    if (writeStored(storage(), storageKey, JSON.stringify(next), "Failed to save search history:")) {
+      histories.value = next;
+    } else {
+      reportNotSaved();
     }
   }
 
@@ -54,21 +56,17 @@ export function useSearchHistory(storageKey: string, storage: () => Storage = ()
     timer = setTimeout(() => {
       timer = null;
       if (text.trim() === "") return;
-      histories.value = addHistoryEntry(histories.value, text, params, resultCount);
-      save();
+      update(addHistoryEntry(histories.value, text, params, resultCount));
     }, HISTORY_RECORD_DELAY_MS);
   }
 
   function deleteHistory(id: string): void {
     const remaining = histories.value.filter((entry) => entry.id !== id);
-    if (remaining.length === histories.value.length) return;
-    histories.value = remaining;
-    save();
+    if (remaining.length !== histories.value.length) update(remaining);
   }
 
   function clearHistory(): void {
-    histories.value = [];
-    save();
+    update([]);
   }
 
   if (getCurrentInstance()) {

@@ -1,6 +1,8 @@
 // Pure rules over the one preset list that holds every page type's presets, newest first.
 
-import { isPlainObject, makeTimeId } from "../storedList";
+import { timeMsField } from "../fileTime";
+import { fieldsOf, objectField, textField, type Fields } from "../stored/storedFields";
+import { makeTimeId } from "../storedList";
 import type { PresetConflictResolver, PresetImportResult, PresetPageType, SearchPreset } from "./presetTypes";
 
 export const PRESET_LIMIT = 100;
@@ -20,10 +22,14 @@ export function generateUniqueName(
   pageType: PresetPageType,
   name: string,
 ): string {
-  if (!isNameTaken(list, pageType, name)) return name;
+  return uniqueName(name, (candidate) => isNameTaken(list, pageType, candidate));
+}
+
+function uniqueName(name: string, isTaken: (name: string) => boolean): string {
+  if (!isTaken(name)) return name;
   for (let n = 1; ; n++) {
     const candidate = `${name} (${n})`;
-    if (!isNameTaken(list, pageType, candidate)) return candidate;
+    if (!isTaken(candidate)) return candidate;
   }
 }
 
@@ -34,10 +40,20 @@ const failed = (error: string): PresetImportResult => ({
   errors: [error],
 });
 
+/** The fields an import takes from a file's preset of this page type; null when it has no usable
+ * name or parameters. A `createdAt` that is no time takes the time of the import. */
+function readImportedPreset(fields: Fields, pageType: PresetPageType, now: number): SearchPreset | null {
+  const name = textField(fields.name);
+  const params = objectField(fields.params);
+  if (name === undefined || name.trim() === "" || !params) return null;
+  return { id: "", name, pageType, createdAt: timeMsField(fields.createdAt) ?? now, updatedAt: now, params };
+}
+
 /**
  * Merges an export file into the list. Presets of other page types are passed over; a preset of this
  * page type without a text name or an object `params` is skipped and reported, as is an element that
- * is not an object. `list` is not changed; the merged list comes back (cut to the limit).
+ * is not an object. `list` is not changed; the merged list comes back (cut to the limit). Names are
+ * looked up in a map, so a file of thousands of presets costs no more than reading it.
  */
 export async function importPresetFile(
   list: readonly SearchPreset[],
@@ -52,43 +68,55 @@ export async function importPresetFile(
   } catch (error) {
     return { list: [...list], result: failed(`Parse error: ${(error as Error).message}`) };
   }
-  const incoming = isPlainObject(data) ? data.presets : undefined;
+  const incoming = fieldsOf(data)?.presets;
   if (!Array.isArray(incoming)) {
     return { list: [...list], result: failed("Invalid format: missing presets array") };
   }
 
-  const merged = [...list];
+  // The presets already listed keep their places; the new ones go in front, the latest first.
+  const kept = [...list];
+  const added: SearchPreset[] = [];
+  const byName = new Map<string, { in: SearchPreset[]; index: number }>();
+  kept.forEach((p, index) => {
+    if (p.pageType === pageType && !byName.has(p.name)) byName.set(p.name, { in: kept, index });
+  });
+  const add = (preset: SearchPreset) => {
+    byName.set(preset.name, { in: added, index: added.length });
+    added.push(preset);
+  };
+  const isTaken = (name: string) => byName.has(name);
+
   const result: PresetImportResult = { success: true, imported: 0, skipped: 0, errors: [] };
   for (const [index, element] of incoming.entries()) {
-    if (!isPlainObject(element)) {
+    const fields = fieldsOf(element);
+    if (!fields) {
       result.skipped++;
       result.errors.push(`Preset ${index + 1}: not an object`);
       continue;
     }
-    if (element.pageType !== pageType) continue;
-    if (typeof element.name !== "string" || element.name.trim() === "" || !isPlainObject(element.params)) {
+    if (fields.pageType !== pageType) continue;
+    const preset = readImportedPreset(fields, pageType, now);
+    if (!preset) {
       result.skipped++;
       result.errors.push(`Preset ${index + 1}: missing name or params`);
       continue;
     }
-    const preset = element as unknown as SearchPreset;
-    const fresh = { id: makeTimeId(now), createdAt: now, updatedAt: now };
-    const existingIndex = merged.findIndex((p) => p.pageType === pageType && p.name === preset.name);
-    if (existingIndex < 0) {
-      merged.unshift({ ...preset, ...fresh });
+    const existing = byName.get(preset.name);
+    if (!existing) {
+      add({ ...preset, id: makeTimeId(now), createdAt: now });
       result.imported++;
       continue;
     }
     const choice = resolveConflict ? await resolveConflict(preset) : "skip";
     if (choice === "overwrite") {
-      merged[existingIndex] = { ...preset, id: merged[existingIndex].id, updatedAt: now };
+      existing.in[existing.index] = { ...preset, id: existing.in[existing.index].id };
       result.imported++;
     } else if (choice === "rename") {
-      merged.unshift({ ...preset, ...fresh, name: generateUniqueName(merged, pageType, preset.name) });
+      add({ ...preset, id: makeTimeId(now), createdAt: now, name: uniqueName(preset.name, isTaken) });
       result.imported++;
     } else {
       result.skipped++;
     }
   }
-  return { list: merged.slice(0, PRESET_LIMIT), result };
+  return { list: [...added.reverse(), ...kept].slice(0, PRESET_LIMIT), result };
 }

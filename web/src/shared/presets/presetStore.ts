@@ -2,21 +2,24 @@
 //
 // API: useSearchPresets(pageType, store = presetStore) -> {
 //   presets                           ComputedRef<SearchPreset[]> of this page type, newest first
-//   savePreset(name, params, id?)     replace the preset with that id in place, else add one in front
-//   deletePreset(id), renamePreset(id, name)
+//   savePreset(name, params, id?)     replace the preset with that id in place, else add one in front;
+//                                     null when local storage refused the list (nothing changed)
+//   deletePreset(id), renamePreset(id, name) -> false when local storage refused the change
 //   isNameExists(name, exceptId?), generateUniqueName(name)
 //   exportPresets(ids?) -> text       the listed presets, else all of this page type
-//   importPresets(text, resolveConflict?) -> Promise<PresetImportResult>
+//   importPresets(text, resolveConflict?) -> Promise<PresetImportResult>   `notSaved` when refused
 //   loadPresets()
 // }
 // Storage key "search_presets" holds the JSON list of every page type's presets (at most 100).
 
 import { computed, getCurrentInstance, onMounted, ref } from "vue";
-import { makeTimeId, parseStoredList } from "../storedList";
+import { entriesOf } from "../stored/storedFields";
+import { writeStored } from "../stored/storageWrite";
+import { makeTimeId } from "../storedList";
 import { presetExportText } from "./presetFiles";
 import { generateUniqueName, importPresetFile, isNameTaken, PRESET_LIMIT } from "./presetList";
 import {
-  isStoredPreset,
+  readStoredPreset,
   type PresetConflictResolver,
   type PresetImportResult,
   type PresetPageType,
@@ -32,7 +35,7 @@ export function createPresetStore(storage: () => Storage = () => window.localSto
   function loadPresets(): void {
     try {
       const text = storage().getItem(PRESETS_STORAGE_KEY);
-      if (text) list.value = parseStoredList(text, isStoredPreset);
+      if (text) list.value = entriesOf(JSON.parse(text), (value) => readStoredPreset(value)) ?? [];
       loaded = true;
     } catch (error) {
       // Left unloaded, so that the next mount tries again.
@@ -41,17 +44,15 @@ export function createPresetStore(storage: () => Storage = () => window.localSto
     }
   }
 
-  function save(): void {
-    try {
-      storage().setItem(PRESETS_STORAGE_KEY, JSON.stringify(list.value));
-    } catch (error) {
-      console.error("Failed to save search presets:", error);
+  /** Stores `next` and shows it; a list local storage refuses is neither stored nor shown. */
+  function update(next: SearchPreset[]): boolean {
+    if (
+      !writeStored(storage(), PRESETS_STORAGE_KEY, JSON.stringify(next), "Failed to save search presets:")
+    ) {
+      return false;
     }
-  }
-
-  function update(next: SearchPreset[]): void {
     list.value = next;
-    save();
+    return true;
   }
 
   return {
@@ -72,13 +73,12 @@ export function useSearchPresets(pageType: PresetPageType, store: PresetStore = 
 
   const presets = computed(() => store.list.value.filter((p) => p.pageType === pageType));
 
-  function savePreset(name: string, params: Record<string, unknown>, id?: string): SearchPreset {
+  function savePreset(name: string, params: Record<string, unknown>, id?: string): SearchPreset | null {
     const now = Date.now();
     const index = id === undefined ? -1 : store.list.value.findIndex((p) => p.id === id);
     if (index >= 0) {
       const replaced = { ...store.list.value[index], name, params: { ...params }, updatedAt: now };
-      store.update(store.list.value.map((p, i) => (i === index ? replaced : p)));
-      return replaced;
+      return store.update(store.list.value.map((p, i) => (i === index ? replaced : p))) ? replaced : null;
     }
     const created: SearchPreset = {
       id: makeTimeId(now),
@@ -88,19 +88,18 @@ export function useSearchPresets(pageType: PresetPageType, store: PresetStore = 
       updatedAt: now,
       params: { ...params },
     };
-    store.update([created, ...store.list.value].slice(0, PRESET_LIMIT));
-    return created;
+    return store.update([created, ...store.list.value].slice(0, PRESET_LIMIT)) ? created : null;
   }
 
-  function deletePreset(id: string): void {
+  function deletePreset(id: string): boolean {
     const remaining = store.list.value.filter((p) => p.id !== id);
-    if (remaining.length !== store.list.value.length) store.update(remaining);
+    return remaining.length === store.list.value.length || store.update(remaining);
   }
 
-  function renamePreset(id: string, name: string): void {
-    if (!store.list.value.some((p) => p.id === id)) return;
+  function renamePreset(id: string, name: string): boolean {
+    if (!store.list.value.some((p) => p.id === id)) return true;
     const now = Date.now();
-    store.update(store.list.value.map((p) => (p.id === id ? { ...p, name, updatedAt: now } : p)));
+    return store.update(store.list.value.map((p) => (p.id === id ? { ...p, name, updatedAt: now } : p)));
   }
 
   function exportPresets(ids?: string[]): string {
@@ -113,7 +112,7 @@ export function useSearchPresets(pageType: PresetPageType, store: PresetStore = 
     resolveConflict?: PresetConflictResolver,
   ): Promise<PresetImportResult> {
     const { list, result } = await importPresetFile(store.list.value, pageType, text, resolveConflict);
-    if (result.success) store.update(list);
+    if (result.success && !store.update(list)) return { ...result, success: false, notSaved: true };
     return result;
   }
 

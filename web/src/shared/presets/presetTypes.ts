@@ -1,6 +1,7 @@
 // Records of the search presets and of their export file.
 
-import { isPlainObject } from "../storedList";
+import { timeMsField } from "../fileTime";
+import { fieldsOf, objectField, textField } from "../stored/storedFields";
 
 export const PRESET_PAGE_TYPES = ["search", "contentSearch", "quickLauncher"] as const;
 export type PresetPageType = (typeof PRESET_PAGE_TYPES)[number];
@@ -26,6 +27,8 @@ export interface PresetImportResult {
   imported: number;
   skipped: number;
   errors: string[];
+  /** The merged list did not fit in local storage: nothing was imported. */
+  notSaved?: boolean;
 }
 
 export type PresetConflictChoice = "skip" | "overwrite" | "rename";
@@ -36,12 +39,19 @@ export type PresetConflictResolver = (
 export const isPresetPageType = (value: unknown): value is PresetPageType =>
   (PRESET_PAGE_TYPES as readonly unknown[]).includes(value);
 
-/** An element of the stored list that the drop-down and the manager can show and apply. */
-export const isStoredPreset = (value: unknown): value is SearchPreset =>
-  isPlainObject(value) &&
-  typeof value.id === "string" &&
-  typeof value.name === "string" &&
-  isPresetPageType(value.pageType) &&
-  Number.isFinite(value.createdAt) &&
-  Number.isFinite(value.updatedAt) &&
-  isPlainObject(value.params);
+/**
+ * A stored preset as the store keeps it, or null for one that cannot be listed or applied (no text
+ * id, no name, no known page type, parameters that are not an object). A time of the wrong type or
+ * outside a date's range takes `now`; only the fields read here are kept.
+ */
+export function readStoredPreset(value: unknown, now: number = Date.now()): SearchPreset | null {
+  const fields = fieldsOf(value);
+  if (!fields) return null;
+  const id = textField(fields.id);
+  const name = textField(fields.name);
+  const params = objectField(fields.params);
+  if (!id || !name || !isPresetPageType(fields.pageType) || !params) return null;
+  const createdAt = timeMsField(fields.createdAt) ?? now;
+  const updatedAt = timeMsField(fields.updatedAt) ?? createdAt;
+  return { id, name, pageType: fields.pageType, createdAt, updatedAt, params };
+}

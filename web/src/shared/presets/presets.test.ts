@@ -3,7 +3,12 @@ import { presetExportText, presetFileName, presetsFileName } from "./presetFiles
 import { generateUniqueName } from "./presetList";
 import { formatPresetTime } from "./presetTime";
 import { createPresetStore, PRESETS_STORAGE_KEY, useSearchPresets } from "./presetStore";
-import type { PresetConflictChoice, PresetPageType, SearchPreset } from "./presetTypes";
+import {
+  readStoredPreset,
+  type PresetConflictChoice,
+  type PresetPageType,
+  type SearchPreset,
+} from "./presetTypes";
 
 const NOW = new Date("2024-01-01T08:30:00.000Z").getTime();
 
@@ -87,7 +92,7 @@ describe("saving", () => {
     const created = search.savePreset("New", { a: 1 });
     expect(store.list.value).toHaveLength(100);
     expect(store.list.value[0]).toEqual({
-      id: created.id,
+      id: created!.id,
       name: "New",
       pageType: "search",
       createdAt: NOW,
@@ -125,16 +130,42 @@ describe("saving", () => {
     expect(useSearchPresets("search", freshStore(text)).presets.value).toEqual([]);
   });
 
-  it("skips stored elements of the wrong shape and keeps the rest", () => {
-    const damaged = [
-      null,
-      7,
-      { ...preset("No params"), params: null },
-      { ...preset("Bad type"), pageType: "other" },
-      { ...preset("No id"), id: 3 },
-    ];
-    const text = JSON.stringify([preset("Good"), ...damaged, preset("Also good")]);
-    expect(names(useSearchPresets("search", freshStore(text)).presets.value)).toEqual(["Good", "Also good"]);
+  it.each([
+    ["a createdAt of the wrong type", { createdAt: "x" }, { createdAt: NOW, updatedAt: 2 }],
+    ["no createdAt", { createdAt: undefined }, { createdAt: NOW }],
+    ["a createdAt past the last date", { createdAt: 1e20 }, { createdAt: NOW }],
+    ["no updatedAt", { updatedAt: undefined }, { updatedAt: 1 }],
+    ["an updatedAt of the wrong type", { updatedAt: null }, { updatedAt: 1 }],
+    ["a field it does not know", { extra: true }, {}],
+  ])("reads a stored preset with %s", (_label, change, expected) => {
+    const stored = { ...preset("P"), ...change };
+    expect(readStoredPreset(stored, NOW)).toEqual({ ...preset("P"), ...expected });
+  });
+
+  it.each([
+    ["not an object", 7],
+    ["no params", { ...preset("P"), params: null }],
+    ["params that are a list", { ...preset("P"), params: [] }],
+    ["an unknown page type", { ...preset("P"), pageType: "other" }],
+    ["an id that is no text", { ...preset("P"), id: 3 }],
+    ["no name", { ...preset("P"), name: "" }],
+    ["a name that is no text", { ...preset("P"), name: 5 }],
+  ])("leaves out a stored preset with %s", (_label, value) => {
+    expect(readStoredPreset(value, NOW)).toBeNull();
+  });
+
+  it("keeps __proto__ and constructor keys as plain data, and what it writes reads back the same", () => {
+    const text = `[{"id":"a","name":"P","pageType":"search","createdAt":1,"updatedAt":2,"constructor":3,
+      "params":{"__proto__":{"polluted":1},"constructor":"x"}}]`;
+    const store = freshStore(text);
+    const search = useSearchPresets("search", store);
+    expect(({} as Record<string, unknown>).polluted).toBeUndefined();
+    expect(search.presets.value[0].params).toEqual(
+      JSON.parse('{"__proto__":{"polluted":1},"constructor":"x"}'),
+    );
+    search.renamePreset("a", "Q");
+    const written: unknown[] = JSON.parse(localStorage.getItem(PRESETS_STORAGE_KEY)!);
+    expect(written.map((value) => readStoredPreset(value))).toEqual(written);
   });
 
   it("stays unloaded after a corrupt value, so a later load reads again", () => {
@@ -209,6 +240,36 @@ describe("export and import", () => {
     if (choice === "overwrite") expect(daily).toMatchObject({ createdAt: 77, updatedAt: NOW });
   });
 
+  it.each([
+    ["without createdAt", undefined],
+    ["with a text createdAt", "yesterday"],
+  ])(
+    "overwrites from a preset %s with the time of the import, kept on the next load",
+    async (_l, createdAt) => {
+      const store = freshStore(JSON.stringify([preset("Daily", "search", { params: { q: "old" } })]));
+      const search = useSearchPresets("search", store);
+      const file = { name: "Daily", pageType: "search", params: { q: "new" }, createdAt };
+      expect(await search.importPresets(fileOf([file]), () => "overwrite")).toMatchObject({ imported: 1 });
+      store.loadPresets();
+      expect(search.presets.value).toEqual([
+        { ...preset("Daily"), params: { q: "new" }, createdAt: NOW, updatedAt: NOW },
+      ]);
+    },
+  );
+
+  it("asks once per clash in a file of thousands and lists the renamed copies first", async () => {
+    const count = 5000;
+    const many = Array.from({ length: count }, (_, i) => preset(`p${i % 2500}`));
+    const search = useSearchPresets("search", freshStore());
+    let asked = 0;
+    const result = await search.importPresets(fileOf(many), () => {
+      asked++;
+      return "rename";
+    });
+    expect([result.imported, asked]).toEqual([count, count / 2]);
+    expect(names(search.presets.value).slice(0, 2)).toEqual(["p2499 (1)", "p2498 (1)"]);
+  });
+
   it("skips every clash without a resolver and asks once for a name repeated in the file", async () => {
     const search = useSearchPresets("search", freshStore(JSON.stringify([preset("Old")])));
     expect(await search.importPresets(fileOf([preset("Old")]))).toMatchObject({ imported: 0, skipped: 1 });
@@ -266,6 +327,25 @@ describe("export and import", () => {
     const result = await useSearchPresets("search", store).importPresets(text);
     expect(result.success).toBe(false);
     expect(result.errors[0]).toMatch(error);
+    expect(localStorage.getItem(PRESETS_STORAGE_KEY)).toBe(before);
+  });
+
+  it("keeps the list as it was and says so when local storage refuses the change", async () => {
+    const store = freshStore(JSON.stringify([preset("Keep")]));
+    const search = useSearchPresets("search", store);
+    const before = localStorage.getItem(PRESETS_STORAGE_KEY);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(search.savePreset("New", {})).toBeNull();
+    expect(search.renamePreset("id-Keep-search", "Other")).toBe(false);
+    expect(search.deletePreset("id-Keep-search")).toBe(false);
+    expect(await search.importPresets(fileOf([preset("Big")]))).toMatchObject({
+      success: false,
+      notSaved: true,
+    });
+    expect(names(search.presets.value)).toEqual(["Keep"]);
     expect(localStorage.getItem(PRESETS_STORAGE_KEY)).toBe(before);
   });
 

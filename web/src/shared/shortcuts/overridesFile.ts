@@ -1,5 +1,6 @@
 // The text format of the user's shortcut overrides, shared by local storage and the export file.
 
+import { fieldsOf, textField, textListField } from "../stored/storedFields";
 import { SHORTCUT_MODIFIERS } from "./defaults";
 
 export interface StoredBinding {
@@ -17,18 +18,20 @@ export interface ShortcutOverrides {
 export type OverridesParseResult =
   { success: true; shortcuts: OverrideMap } | { success: false; error: string };
 
-const isPlainObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
-const isModifierList = (value: unknown): boolean =>
-  Array.isArray(value) && value.every((m) => (SHORTCUT_MODIFIERS as readonly unknown[]).includes(m));
-
-// A modifier list of anything but the four known names would make bindings that can never match.
-const isBinding = (value: unknown): value is StoredBinding =>
-  isPlainObject(value) &&
-  typeof value.key === "string" &&
-  value.key !== "" &&
-  isModifierList(value.modifiers);
+/**
+ * One override as the registry keeps it, or null for one it cannot use: a value that is no object,
+ * or a key that is not a non-empty text. Modifiers are not needed: a missing list, or one of the
+ * wrong type, reads as none. A list naming anything but the four modifiers would make a binding
+ * that can never match, so it is refused too.
+ */
+export function readBinding(value: unknown): StoredBinding | null {
+  const fields = fieldsOf(value);
+  const key = textField(fields?.key);
+  if (!fields || !key) return null;
+  if (!Array.isArray(fields.modifiers)) return { key, modifiers: [] };
+  const modifiers = textListField(fields.modifiers, SHORTCUT_MODIFIERS);
+  return modifiers ? { key, modifiers } : null;
+}
 
 /** Checks an imported file; the first failing check decides the message. */
 export function parseOverridesFile(text: string): OverridesParseResult {
@@ -38,23 +41,32 @@ export function parseOverridesFile(text: string): OverridesParseResult {
   } catch (error) {
     return { success: false, error: (error as Error).message };
   }
-  if (!isPlainObject(data) || data.version !== 1) return { success: false, error: "Incompatible version" };
-  if (!isPlainObject(data.shortcuts)) return { success: false, error: "Invalid format" };
-  for (const [id, value] of Object.entries(data.shortcuts)) {
+  const file = fieldsOf(data);
+  if (!file || file.version !== 1) return { success: false, error: "Incompatible version" };
+  const entries = fieldsOf(file.shortcuts);
+  if (!entries) return { success: false, error: "Invalid format" };
+  const shortcuts: OverrideMap = {};
+  for (const [id, value] of Object.entries(entries)) {
     if (!id.includes(".")) return { success: false, error: `Invalid shortcut key: ${id}` };
-    if (!isBinding(value)) return { success: false, error: `Invalid shortcut value for: ${id}` };
+    const binding = readBinding(value);
+    if (!binding) return { success: false, error: `Invalid shortcut value for: ${id}` };
+    shortcuts[id] = binding;
   }
-  return { success: true, shortcuts: data.shortcuts as OverrideMap };
+  return { success: true, shortcuts };
 }
 
 /** Reads the stored overrides; anything but a version-1 object with `shortcuts` leaves none. Entries
  * that an import would refuse are dropped, so a damaged value can never break a view that reads it. */
 export function parseStoredOverrides(text: string): OverrideMap | null {
-  const data: unknown = JSON.parse(text);
-  if (!isPlainObject(data) || data.version !== 1 || !isPlainObject(data.shortcuts)) return null;
-  return Object.fromEntries(
-    Object.entries(data.shortcuts).filter(([id, value]) => id.includes(".") && isBinding(value)),
-  ) as OverrideMap;
+  const file = fieldsOf(JSON.parse(text));
+  const entries = fieldsOf(file?.shortcuts);
+  if (!file || file.version !== 1 || !entries) return null;
+  const shortcuts: OverrideMap = {};
+  for (const [id, value] of Object.entries(entries)) {
+    const binding = id.includes(".") ? readBinding(value) : null;
+    if (binding) shortcuts[id] = binding;
+  }
+  return shortcuts;
 }
 
 export function serializeOverrides(shortcuts: OverrideMap, indent?: number): string {

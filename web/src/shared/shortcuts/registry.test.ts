@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SHORTCUTS, SHORTCUT_VIEWS } from "./defaults";
+import { readBinding } from "./overridesFile";
 import { createShortcutRegistry, SHORTCUTS_STORAGE_KEY } from "./registry";
 import { useKeyboardShortcuts } from "./useKeyboardShortcuts";
 import type { ShortcutKeyEvent } from "./keys";
@@ -203,7 +204,11 @@ describe("overrides", () => {
     );
     const rows = registry.getAllShortcutGroups().find((group) => group.name === "search")!.shortcuts;
     const modified = rows.filter((row) => row.isModified).map((row) => [row.actionName, row.key]);
-    expect(modified).toEqual([["locateFile", "l"]]);
+    expect(modified).toEqual([
+      ["preview", "p"],
+      ["locateFile", "l"],
+    ]);
+    expect(registry.getShortcut("search", "preview")?.modifiers).toEqual([]);
     expect(registry.getShortcut("search", "copy")).toMatchObject({ key: "c", modifiers: ["ctrl"] });
     expect(registry.findShortcutConflicts("search", "cut", { key: "c", modifiers: ["ctrl"] })).toHaveLength(
       1,
@@ -256,11 +261,10 @@ describe("export and import", () => {
       "Invalid shortcut value for: search.copy",
     ],
     [
-      "modifiers not a list",
-      file({ "search.cut": { key: "x", modifiers: "ctrl" } }),
-      "Invalid shortcut value for: search.cut",
+      "an entry named __proto__",
+      '{"version":1,"shortcuts":{"__proto__":{"key":"x"}}}',
+      "Invalid shortcut key: __proto__",
     ],
-    ["modifiers missing", file({ "search.cut": { key: "x" } }), "Invalid shortcut value for: search.cut"],
   ])("rejects %s and changes nothing", (_name, text, error) => {
     const registry = makeRegistry();
     registry.setShortcut("search", "copy", { key: "q", modifiers: [] });
@@ -270,6 +274,39 @@ describe("export and import", () => {
     if (!result.success) expect(result.error).toMatch(error);
     expect(window.localStorage.getItem(SHORTCUTS_STORAGE_KEY)).toBe(before);
     expect(registry.getShortcut("search", "copy")?.key).toBe("q");
+  });
+
+  it.each([
+    ["modifiers missing", { key: "x" }, { key: "x", modifiers: [] }],
+    ["modifiers of the wrong type", { key: "x", modifiers: "ctrl" }, { key: "x", modifiers: [] }],
+    ["modifiers null", { key: "x", modifiers: null }, { key: "x", modifiers: [] }],
+    ["fields it does not know", { key: "x", modifiers: ["alt"], note: 1 }, { key: "x", modifiers: ["alt"] }],
+  ])("imports an entry with %s and stores it as it reads it", (_label, entry, expected) => {
+    const registry = makeRegistry();
+    expect(registry.importShortcuts(file({ "search.cut": entry, "constructor.x": entry }))).toEqual({
+      success: true,
+    });
+    expect(registry.getShortcut("search", "cut")).toMatchObject(expected);
+    expect(stored().shortcuts).toEqual({ "search.cut": expected, "constructor.x": expected });
+    expect(makeRegistry(JSON.stringify(stored())).exportShortcuts()).toBe(registry.exportShortcuts());
+    expect(readBinding(stored().shortcuts["search.cut"])).toEqual(expected);
+  });
+
+  it("keeps the overrides in force and says so when local storage refuses a change", () => {
+    const registry = makeRegistry();
+    registry.setShortcut("search", "copy", { key: "q", modifiers: [] });
+    const before = window.localStorage.getItem(SHORTCUTS_STORAGE_KEY);
+    vi.spyOn(console, "warn").mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    expect(registry.setShortcut("search", "cut", { key: "k", modifiers: [] })).toBe(false);
+    expect(registry.resetAllShortcuts()).toBe(false);
+    expect(registry.importShortcuts(file({ "search.copy": { key: "z" } }))).toMatchObject({ notSaved: true });
+    expect(window.localStorage.getItem(SHORTCUTS_STORAGE_KEY)).toBe(before);
+    expect([registry.getShortcut("search", "copy")?.key, registry.getShortcut("search", "cut")?.key]).toEqual(
+      ["q", "x"],
+    );
   });
 
   it("replaces every override with an empty import", () => {

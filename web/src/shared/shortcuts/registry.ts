@@ -3,7 +3,7 @@
 // API (of `shortcutRegistry`, the one instance per page; `createShortcutRegistry` makes others for tests):
 //   getShortcut(view, action) -> ShortcutBinding | undefined      effective binding
 //   setShortcut(view, action, {key, modifiers})                   stores only differences from the default
-//   resetShortcut(view, action), resetAllShortcuts()
+//   resetShortcut(view, action), resetAllShortcuts()              each false when local storage refused it
 //   getAllShortcutGroups() -> ShortcutGroup[]                     the settings table, one group per view
 //   findShortcutConflicts(view, action, candidate) -> ShortcutConflict[]
 //   exportShortcuts() -> string                                   JSON, two-blank indent
@@ -29,6 +29,7 @@ import {
   type OverrideMap,
   type StoredBinding,
 } from "./overridesFile";
+import { writeStored } from "../stored/storageWrite";
 
 export const SHORTCUTS_STORAGE_KEY = "keyboard_shortcuts";
 
@@ -53,7 +54,10 @@ export interface ShortcutConflict {
   description: string;
 }
 
-export type ShortcutImportResult = { success: true } | { success: false; error: string };
+export type ShortcutImportResult =
+  | { success: true }
+  /** `notSaved`: the file was fine, but local storage refused it. */
+  | { success: false; error: string; notSaved?: boolean };
 
 export interface ShortcutRegistryOptions {
   storage?: () => Storage;
@@ -81,12 +85,22 @@ export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
     }
   }
 
-  function save(): void {
-    try {
-      storage().setItem(SHORTCUTS_STORAGE_KEY, serializeOverrides(overrides.value));
-    } catch (error) {
-      console.warn("Failed to save keyboard shortcuts to storage:", error);
+  /** Stores `next` and puts it in force; overrides local storage refuses are neither. */
+  function update(next: OverrideMap): boolean {
+    const text = serializeOverrides(next);
+    if (
+      !writeStored(
+        storage(),
+        SHORTCUTS_STORAGE_KEY,
+        text,
+        "Failed to save keyboard shortcuts to storage:",
+        "warn",
+      )
+    ) {
+      return false;
     }
+    overrides.value = next;
+    return true;
   }
 
   function getShortcut(view: string, action: string): ShortcutBinding | undefined {
@@ -97,7 +111,11 @@ export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
     return { ...fallback, key: override.key, modifiers: override.modifiers };
   }
 
-  function setShortcut(view: string, action: string, binding: { key: string; modifiers?: string[] }): void {
+  function setShortcut(
+    view: string,
+    action: string,
+    binding: { key: string; modifiers?: string[] },
+  ): boolean {
     ensureLoaded();
     const id = `${view}.${action}`;
     const fallback = defaultsOf(view)[action];
@@ -107,21 +125,18 @@ export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
     } else {
       next[id] = { key: binding.key, modifiers: [...(binding.modifiers ?? [])] };
     }
-    overrides.value = next;
-    save();
+    return update(next);
   }
 
-  function resetShortcut(view: string, action: string): void {
+  function resetShortcut(view: string, action: string): boolean {
     ensureLoaded();
     const next = { ...overrides.value };
     delete next[`${view}.${action}`];
-    overrides.value = next;
-    save();
+    return update(next);
   }
 
-  function resetAllShortcuts(): void {
-    overrides.value = {};
-    save();
+  function resetAllShortcuts(): boolean {
+    return update({});
   }
 
   function getAllShortcutGroups(): ShortcutGroup[] {
@@ -179,9 +194,8 @@ export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
   function importShortcuts(text: string): ShortcutImportResult {
     const parsed = parseOverridesFile(text);
     if (!parsed.success) return parsed;
+    if (!update(parsed.shortcuts)) return { success: false, error: "Not saved", notSaved: true };
     loaded = true;
-    overrides.value = { ...parsed.shortcuts };
-    save();
     return { success: true };
   }
 
