@@ -55,14 +55,23 @@ class HostileDocxPreviewTest(unittest.TestCase):
         self.host = DrivenHost()
         self.addCleanup(self.host.stop)
 
+    def shown_or_ended(self):
+        """The document's text shows, or the program has ended (as the file's script would make it)."""
+        try:
+            return self.host.ended() or BODY_TEXT in self.host.eval(SHOWN_TEXT)
+        except AssertionError:
+            if wait_until(self.host.ended, 5):
+                return True
+            raise
+
     def test_the_document_shows_and_nothing_of_it_runs(self):
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
         type_into(self.host, ".search-input input", "hostile")
         self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == [DOCX_PATH], 15))
         choose_from_row_menu(self.host, 0, "Preview")
 
-        shown = wait_until(lambda: BODY_TEXT in self.host.eval(SHOWN_TEXT), 30)
-        self.assertTrue(shown, f"the preview shows {self.host.eval(SHOWN_TEXT)!r}")
+        self.assertTrue(wait_until(self.shown_or_ended, 30), "the document's text did not show")
+        self.assertIsNone(self.host.ended(), f"the program ended; it printed {self.host.stdout()!r}")
         self.assertTrue(wait_until(lambda: self.host.eval(IMAGES_SETTLED), 15))
         # One more round of the page's tasks, then the page answers: a handler would have run.
         self.assertEqual(self.host.script("setTimeout(() => arguments[0](window.__hostileRan ?? null))"), None)
