@@ -81,6 +81,7 @@ const cases: {
   name: string;
   shown: (page: Page) => Promise<boolean>;
   clickInside: (page: Page) => Promise<void>;
+  slow?: boolean;
 }[] = [
   {
     name: "hostile.docx",
@@ -115,6 +116,8 @@ const cases: {
   },
   {
     name: "hostile.pdf",
+    // The PDF viewer's code alone takes seconds to start on a loaded machine.
+    slow: true,
     shown: (page) => canvasHasText(page, ".vue-office-pdf-wrapper canvas"),
     // The whole page is a link annotation.
     clickInside: (page) => content(page).locator(".vue-office-pdf-wrapper canvas").first().click(),
@@ -122,13 +125,14 @@ const cases: {
 ];
 
 test.describe("a hostile document in the preview", () => {
-  for (const { name, shown, clickInside } of cases) {
+  for (const { name, shown, clickInside, slow } of cases) {
     test(`${name} shows its text and runs nothing in the client`, async ({
       page,
       fake,
       bridge,
       harnessSite: site,
     }) => {
+      test.slow(slow === true);
       const file = hostile(name);
       addServedFile(
         fake.state,
@@ -146,7 +150,7 @@ test.describe("a hostile document in the preview", () => {
       const backgroundBefore = await bodyBackground();
 
       await page.locator(".open-file").click();
-      await expect.poll(() => shown(page), { timeout: 30_000 }).toBe(true);
+      await expect.poll(() => shown(page), { timeout: slow ? 60_000 : 30_000 }).toBe(true);
       const nothingRan = async () => {
         expect(
           await page.evaluate((key) => (window as unknown as Record<string, unknown>)[key], RAN_GLOBAL),

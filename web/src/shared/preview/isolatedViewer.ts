@@ -26,6 +26,15 @@ function frameDocument(viewerCss: string): string {
 }
 
 /**
+ * The text settings the viewer had from the dialog around it when it drew into the page, so the
+ * parts of a document that set none of their own (list marks, empty paragraphs) look as before.
+ */
+function inheritText(frame: HTMLIFrameElement, frameDocument: Document): void {
+  const { fontFamily, fontSize, lineHeight, color } = getComputedStyle(frame);
+  Object.assign(frameDocument.body.style, { fontFamily, fontSize, lineHeight, color });
+}
+
+/**
  * Hands every key pressed in the frame on to the client as if pressed on the frame element, so the
  * views' own keys (Escape closing the preview) still work; a key the client takes stays taken.
  */
@@ -73,6 +82,7 @@ export function inIsolatedFrame(viewer: Component, viewerCss: string): Component
       function mountViewer(): void {
         const target = frame.value?.contentDocument?.getElementById("viewer");
         if (app || !target) return;
+        inheritText(frame.value!, target.ownerDocument);
         stopCleaning = keepFrameClean(target.ownerDocument.body);
         // The frame's document, not the client's, gets the keys once the user has clicked in it.
         forwardKeys(target.ownerDocument, frame.value!);
