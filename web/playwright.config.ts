@@ -8,7 +8,7 @@ const cores = availableParallelism();
 const workers = Math.max(1, Math.floor(cores / 2));
 // The document viewers (PDF, office files, media) render in software and cost several times what a
 // view test does; fewer of them at once keeps any one from starving.
-const HEAVY_SPECS = ["**/preview.spec.ts", "**/office-preview.spec.ts"];
+const HEAVY_SPECS = ["**/preview.spec.ts", "**/office-preview.spec.ts", "**/hostile-documents.spec.ts"];
 const heavyWorkers = Math.max(1, Math.floor(cores / 4));
 
 export default defineConfig({

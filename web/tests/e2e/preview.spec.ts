@@ -48,6 +48,8 @@ function row(page: Page, file: FileInfo): Locator {
 
 const dialog = (page: Page) => page.locator(".file-preview-dialog");
 const content = (page: Page) => page.locator(".preview-content");
+/** The Word and PowerPoint viewers draw in a frame of their own. */
+const officeFrame = (page: Page) => content(page).frameLocator(".office-viewer");
 const loadingMask = (page: Page) => page.locator(".preview-content > .el-loading-mask");
 
 /** Resolves once the page's next download of `file` has finished or failed. */
@@ -87,15 +89,15 @@ test.describe("each viewer shows the file", () => {
     {
       file: "report.docx",
       check: async (page) => {
-        await expect(content(page).locator(".docx-wrapper")).toContainText("Quarterly report");
-        await expect(content(page).locator(".docx-wrapper")).toContainText("季度报告");
+        await expect(officeFrame(page).locator(".docx-wrapper")).toContainText("Quarterly report");
+        await expect(officeFrame(page).locator(".docx-wrapper")).toContainText("季度报告");
       },
     },
     {
       file: "slides.pptx",
       check: async (page) => {
-        await expect(content(page)).toContainText("Search results overview");
-        await expect(content(page)).toContainText("Second slide");
+        await expect(officeFrame(page).locator("body")).toContainText("Search results overview");
+        await expect(officeFrame(page).locator("body")).toContainText("Second slide");
       },
     },
     {
@@ -193,7 +195,7 @@ test.describe("each viewer shows the file", () => {
     expect(loaded()).toEqual([]);
 
     await row(page, fixture("report.docx")).click();
-    await expect(content(page).locator(".docx-wrapper")).toContainText("Quarterly report");
+    await expect(officeFrame(page).locator(".docx-wrapper")).toContainText("Quarterly report");
     expect(loaded()).toEqual(["docx"]);
     await page.locator(".toolbar-close").click();
 
@@ -601,9 +603,9 @@ test.describe("from a result row of the file search", () => {
   const fromRow: [string, (page: Page) => Promise<void>][] = [
     [
       "report.docx",
-      (page) => expect(content(page).locator(".docx-wrapper")).toContainText("Quarterly report"),
+      (page) => expect(officeFrame(page).locator(".docx-wrapper")).toContainText("Quarterly report"),
     ],
-    ["slides.pptx", (page) => expect(content(page)).toContainText("Second slide")],
+    ["slides.pptx", (page) => expect(officeFrame(page).locator("body")).toContainText("Second slide")],
     [
       "report.pdf",
       (page) =>

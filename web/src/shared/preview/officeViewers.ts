@@ -19,15 +19,23 @@ function withOwnPdfAssets(viewer: Component): Component {
 
 // The viewers are large; each is fetched only when a file of its kind is first previewed.
 const loaders: Record<OfficeType, () => Promise<Component>> = {
+  // Word and PowerPoint draw the document's own markup and styles: in a frame of their own.
   "office-docx": () =>
-    Promise.all([import("@vue-office/docx"), import("@vue-office/docx/lib/index.css")]).then(
-      ([viewer]) => viewer.default as unknown as Component,
+    Promise.all([
+      import("@vue-office/docx"),
+      import("@vue-office/docx/lib/index.css?inline"),
+      import("./isolatedViewer"),
+    ]).then(([viewer, css, { inIsolatedFrame }]) =>
+      inIsolatedFrame(viewer.default as unknown as Component, css.default),
     ),
   "office-excel": () =>
     Promise.all([import("@vue-office/excel"), import("@vue-office/excel/lib/index.css")]).then(([viewer]) =>
       withOwnDownload(viewer.default as unknown as Component),
     ),
-  "office-pptx": () => import("@vue-office/pptx").then((viewer) => viewer.default as unknown as Component),
+  "office-pptx": () =>
+    Promise.all([import("@vue-office/pptx"), import("./isolatedViewer")]).then(
+      ([viewer, { inIsolatedFrame }]) => inIsolatedFrame(viewer.default as unknown as Component, ""),
+    ),
   "office-pdf": () =>
     import("@vue-office/pdf").then((viewer) =>
       withOwnDownload(withOwnPdfAssets(viewer.default as unknown as Component)),
