@@ -1,18 +1,34 @@
 /** Markdown and HTML of previewed files, cleaned; the libraries load on first use. */
+import { nextTask } from "./nextTask";
 
-async function purify(html: string): Promise<string> {
+/**
+ * HTML cleaned a part at a time, each part in a task of its own, so that cleaning a long document
+ * never holds the page; `null` once the document is no longer wanted. Each part is a whole
+ * fragment and its cleaned form closes every element it opens, so the parts join as they stand.
+ */
+export async function cleanParts(parts: readonly string[], isCurrent: () => boolean = () => true) {
   const { default: DOMPurify } = await import("dompurify");
-  return DOMPurify.sanitize(html);
+  let clean = "";
+  for (const part of parts) {
+    if (!isCurrent()) return null;
+    clean += DOMPurify.sanitize(part);
+    if (parts.length > 1) await nextTask();
+  }
+  return isCurrent() ? clean : null;
 }
 
-export function sanitizeHtml(html: string): Promise<string> {
-  return purify(html);
+export async function sanitizeHtml(html: string): Promise<string> {
+  return (await cleanParts([html])) ?? "";
+}
+
+/** The parser, loaded on first use in a chunk of its own. */
+export async function markdownPartsOnPage(text: string): Promise<string[]> {
+  const { markdownParts } = await import("./markdownParser");
+  return markdownParts(text);
 }
 
 export async function renderMarkdown(text: string): Promise<string> {
-  // A private instance keeps the default options (GitHub-flavoured, no line-break conversion).
-  const { Marked } = await import("marked");
-  return purify(new Marked().parse(text, { async: false }));
+  return (await cleanParts(await markdownPartsOnPage(text))) ?? "";
 }
 
 const FRAME_STYLE = [

@@ -13,8 +13,11 @@ export const HIGHLIGHT_MAX_LINE_CHARS = 4096;
 /** Time a line may take the tokenizer before the rest of it stays unhighlighted. */
 export const HIGHLIGHT_LINE_TIME_MS = 50;
 
-/** Markdown and HTML longer than this show as text: their parsing and cleaning run in one call. */
+/** Markdown and HTML longer than this show as text: their frame is drawn in one piece. */
 export const MARKUP_MAX_CHARS = 1024 * 1024;
+
+/** Time the Markdown worker may take before the document shows as its text instead. */
+export const MARKDOWN_TIME_LIMIT_MS = 30_000;
 
 export function shouldHighlight(text: { readonly length: number }): boolean {
   return text.length <= HIGHLIGHT_MAX_CHARS;
