@@ -16,6 +16,9 @@ export const HIGHLIGHT_LINE_TIME_MS = 50;
 /** Markdown and HTML longer than this show as text: their frame is drawn in one piece. */
 export const MARKUP_MAX_CHARS = 1024 * 1024;
 
+/** Comma-separated values longer than this show as text: every cell of the table is drawn at once. */
+export const TABLE_MAX_CHARS = 256 * 1024;
+
 /** Time the Markdown worker may take before the document shows as its text instead. */
 export const MARKDOWN_TIME_LIMIT_MS = 30_000;
 
