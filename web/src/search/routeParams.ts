@@ -2,6 +2,7 @@
 // fields (its own is {"path": folder}) into the address as the NAME of an empty query parameter;
 // the view reads it once when it mounts. The parameter stays in the address, so a reload applies it again.
 
+import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
 import { fileTimeToDate } from "@/shared/format";
 import type { SearchForm } from "./searchForm";
 import { SEARCH_FORM_FIELD_TYPES, type RouteFieldType, type RouteFieldTypes } from "./routeParamsFields";
@@ -10,7 +11,6 @@ import { SEARCH_FORM_FIELD_TYPES, type RouteFieldType, type RouteFieldTypes } fr
 export type RouteParams = string;
 
 const BASE64_TEXT = /^[A-Za-z0-9+/]*$/;
-const BYTES_PER_MEGABYTE = 1048576;
 
 /** Standard base64, white space ignored and padding optional; null when the text is not base64. */
 function decodeBase64(text: string): Uint8Array | null {

@@ -11,6 +11,7 @@
 //   a cell or line of a file whose size or time the server does not know stays empty.
 //   getFileExtension(nameOrPath: string): string      lower-case extension after the last "." or ""
 //   formatRelativeTime(ms, language, now?): string    "Just now", "5m ago", ... or "03-05"
+import { BYTES_PER_MEGABYTE } from "./byteUnits";
 
 /** Milliseconds from 1970-01-01 UTC to 1601-01-01 UTC. */
 const EPOCH_OFFSET_MS = -11644473600000n;
@@ -43,7 +44,7 @@ export function dateToFileTime(date: Date): number {
 }
 
 const KB = 1024;
-const MB = 1024 * 1024;
+const MB = BYTES_PER_MEGABYTE;
 const GB = 1024 * 1024 * 1024;
 
 export function formatSize(bytes: number | undefined): string {

@@ -1,3 +1,5 @@
+import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
+
 /**
  * Limits that keep a preview from holding the page. Text and code are drawn a block at a time and
  * highlighted a slice at a time, so the limits bound the work done in the background, not what
@@ -14,7 +16,7 @@ export const HIGHLIGHT_MAX_LINE_CHARS = 4096;
 export const HIGHLIGHT_LINE_TIME_MS = 50;
 
 /** Markdown and HTML longer than this show as text: their frame is drawn in one piece. */
-export const MARKUP_MAX_CHARS = 1024 * 1024;
+export const MARKUP_MAX_CHARS = BYTES_PER_MEGABYTE;
 
 /** Comma-separated values longer than this show as text: every cell of the table is drawn at once. */
 export const TABLE_MAX_CHARS = 256 * 1024;
