@@ -1,6 +1,6 @@
 // Conventions shared by every call to the Querrin server: addresses, headers, failures, units and
 // result windows. Views call `fetch` themselves through these helpers.
-import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
+import { BYTES_PER_MEGABYTE } from "../shared/byteUnits";
 
 /** One hit, as every search endpoint returns it once read through its intake
  * (`intake/searchResponse.ts`): a text the server left out is "", a number it left out is absent. */

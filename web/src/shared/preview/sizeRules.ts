@@ -1,4 +1,4 @@
-import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
+import { BYTES_PER_MEGABYTE } from "../byteUnits";
 
 /**
  * Limits that keep a preview from holding the page. Text and code are drawn a block at a time and
