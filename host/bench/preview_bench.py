@@ -5,9 +5,10 @@
 The same measurement as `npm run bench:preview` in headless chromium, with the same in-page probes
 (web/bench/preview-probes.js) and files (web/bench/preview-files.json, made by the fake server): the
 program signs in to the web tests' fake server, opens /search listing the three files, and previews
-each from its row: a 50 MB log, a 1 MB source file and a 10 MB JSON file. Prints, per file, medians
-of the longest time the page did not answer, the time from the reply to the first lines painted
-and the time Escape took to close the preview.
+each from its row: a 50 MB log, a 1 MB source file and a 10 MB JSON file, and the real files of
+Debian packages that preview-files.json names (Markdown, an HTML manual, a CSV, a PDF). Prints, per
+file, medians of the longest time the page did not answer, the time from the reply to the first
+content painted and the time Escape took to close the preview.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
 """
 
@@ -47,6 +48,12 @@ def main():
         rows = []
         for file in bench["files"]:
             path = f"{bench['folder']}/{file['name']}"
+            if "path" in file:
+                with open(file["path"], "rb") as real:
+                    data = real.read()
+                fake.serve_file(path, data, "application/octet-stream")
+                rows.append(file_row(path, len(data)))
+                continue
             made = fake.call("/__big-files", {"full_path": path, "kind": file["kind"], "bytes": file["bytes"]})
             rows.append(file_row(path, made["size"]))
         fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
@@ -83,8 +90,8 @@ def main():
             values = [run[key] for run in runs if run[key] is not None]
             return f"{statistics.median(values):.0f} ms" if values else "n/a"
         worst = max(run["longestStall"] for run in runs)
-        print(f"  {name:<13} longest stall {ms('longestStall')}, reply to first lines {ms('replyToFirstLines')}"
-              f" (opening to first lines {ms('openToFirstLines')}), Escape {ms('escape')}; worst stall {worst:.0f} ms")
+        print(f"  {name:<16} longest stall {ms('longestStall')}, reply to first content {ms('replyToFirstLines')}"
+              f" (opening to first content {ms('openToFirstLines')}), Escape {ms('escape')}; worst stall {worst:.0f} ms")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 // Preview benchmark on headless Chromium against the fake server: a 50 MB log, a 1 MB source file
-// and a 10 MB JSON file previewed from the file search's rows (probes in preview-probes.js). Prints,
+// and a 10 MB JSON file, and real files of Debian packages (preview-files.json: Markdown of 96 KB,
+// 265 KB and 956 KB, a 661 KB HTML manual, a CSV and a 6.5 MB PDF), previewed from the file
+// search's rows (probes in preview-probes.js). Prints,
 // per file, medians over the runs of the longest time the page did not answer, the time from the
 // reply to the first lines painted, and the time Escape took to close the preview.
 // Options: --runs N (default 5), --hold MS (time the preview stays open, default 2000), --static DIR
@@ -12,7 +14,8 @@ import { buildFrontEnd, launchChromium, median, option, webDir } from "./bench-s
 
 const benchFiles = JSON.parse(readFileSync(join(webDir, "bench/preview-files.json"), "utf8")) as {
   folder: string;
-  files: { name: string; kind: string; bytes: number }[];
+  /** Made by the fake server (`kind`, `bytes`), or a real file that a Debian package installs (`path`). */
+  files: { name: string; kind?: string; bytes?: number; path?: string; package?: string }[];
 };
 
 export interface PreviewSample {
@@ -46,10 +49,17 @@ export async function main(args: string[]): Promise<void> {
   try {
     const rows = [];
     for (const file of benchFiles.files) {
+      const full_path = `${benchFiles.folder}/${file.name}`;
+      if (file.path) {
+        const bytes = readFileSync(file.path);
+        await post("/__served-files", { full_path, base64: bytes.toString("base64") });
+        rows.push(rowOf(file.name, bytes.length));
+        continue;
+      }
       const made = (await post("/__big-files", {
         ...file,
-        bytes: Math.round(file.bytes * scale),
-        full_path: `${benchFiles.folder}/${file.name}`,
+        bytes: Math.round(file.bytes! * scale),
+        full_path,
       })) as {
         size: number;
       };
@@ -107,9 +117,9 @@ function printSamples(title: string, samples: Map<string, PreviewSample[]>): voi
     `${median(values.filter((v): v is number => v !== null)).toFixed(0)} ms`;
   for (const [name, list] of samples) {
     console.log(
-      `  ${name.padEnd(13)} longest stall ${ms(list.map((s) => s.longestStall))}, ` +
-        `reply to first lines ${ms(list.map((s) => s.replyToFirstLines))} ` +
-        `(opening to first lines ${ms(list.map((s) => s.openToFirstLines))}), ` +
+      `  ${name.padEnd(16)} longest stall ${ms(list.map((s) => s.longestStall))}, ` +
+        `reply to first content ${ms(list.map((s) => s.replyToFirstLines))} ` +
+        `(opening to first content ${ms(list.map((s) => s.openToFirstLines))}), ` +
         `Escape ${ms(list.map((s) => s.escape))}; worst stall ${Math.max(...list.map((s) => s.longestStall)).toFixed(0)} ms`,
     );
   }

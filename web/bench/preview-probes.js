@@ -1,9 +1,9 @@
 // In-page probes of the preview benchmark, plain script for both engines (Chromium through
 // Playwright, the real program through WebKitWebDriver). `window.__previewBench.run(name, holdMs)`
-// previews the file search's row `name` as a user would (from the row's menu), scrolls the
+// previews the file search's row `name` as a user would (from the row's menu), scrolls a
 // text to its middle, its end and back, presses Escape `holdMs` after the first lines, and resolves
 // with: the longest time the page did not answer (gaps between 10 ms ticks, from the click to 300 ms
-// after the close), reply to first lines painted, click to first lines painted, and Escape to the
+// after the close), reply to first content painted (lines, markup, cells or a PDF page), click to first content, and Escape to the
 // first frame without the preview's content. A key due while the page is busy is late by that
 // much, so the Escape time counts from when it was due.
 (() => {
@@ -31,7 +31,18 @@
       const check = () => (test() ? settled(performance.now()) : requestAnimationFrame(check));
       check();
     });
-  const shownRows = () => document.querySelector(".file-preview-dialog .line-rows .row-block");
+  // The first content of each kind of preview: text rows, the markup frame given its document,
+  // a table's cells, a PDF page's canvas.
+  const shownContent = () => {
+    const shown = document.querySelector(".file-preview-dialog .preview-content");
+    if (!shown) return null;
+    const rows = shown.querySelector(".line-rows .row-block");
+    if (rows && rows.textContent.length > 0) return rows;
+    const frame = shown.querySelector(".markup-content");
+    if (frame && frame.srcdoc) return frame;
+    const canvas = shown.querySelector(".vue-office-pdf-wrapper canvas");
+    return shown.querySelector(".csv-table td") || (canvas && canvas.width > 0 ? canvas : null);
+  };
 
   async function run(name, holdMs) {
     const cell = [...document.querySelectorAll(".el-table__body tr.el-table__row")].find((row) =>
@@ -66,7 +77,7 @@
 
     const opened = performance.now();
     menuEntry().click();
-    await until(() => shownRows()?.textContent.length > 0);
+    await until(() => shownContent());
     await frame();
     const firstLines = performance.now();
     const fetched = performance
@@ -75,7 +86,7 @@
     const replyEnd = fetched ? fetched.responseEnd : bodyEnd;
 
     const viewer = document.querySelector(".file-preview-dialog .line-viewer");
-    for (const place of [0.5, 1, 0]) {
+    for (const place of viewer ? [0.5, 1, 0] : []) {
       viewer.scrollTop = place * viewer.scrollHeight;
       await frame();
     }
@@ -83,7 +94,7 @@
     const escapeDue = firstLines + holdMs;
     await new Promise((settled) => setTimeout(settled, Math.max(0, escapeDue - performance.now())));
     key("Escape", "Escape");
-    await until(() => !document.querySelector(".file-preview-dialog .line-viewer"));
+    await until(() => !shownContent());
     await frame();
     const closed = performance.now();
     await new Promise((settled) => setTimeout(settled, 300));

@@ -1,5 +1,6 @@
 // Conventions shared by every call to the Querrin server: addresses, headers, failures, units and
 // result windows. Views call `fetch` themselves through these helpers.
+import { BYTES_PER_MEGABYTE } from "../shared/byteUnits";
 
 /** One hit, as every search endpoint returns it once read through its intake
  * (`intake/searchResponse.ts`): a text the server left out is "", a number it left out is absent. */
@@ -218,9 +219,6 @@ export function timeoutSignal(
 export const FILETIME_TICKS_PER_MS = 10000;
 /** Milliseconds from 1601-01-01 to 1970-01-01 (both UTC). */
 export const FILETIME_EPOCH_OFFSET_MS = 11644473600000;
-
-/** Sizes travel in bytes; forms that show megabytes convert by 1024 x 1024. */
-export const BYTES_PER_MEGABYTE = 1024 * 1024;
 
 export function megabytesToBytes(megabytes: number): number {
   return megabytes * BYTES_PER_MEGABYTE;

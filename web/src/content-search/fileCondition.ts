@@ -3,6 +3,7 @@
 // condition dialog's embedded file search, or taken from a preset. Its texts are held exactly as
 // typed (never rewritten) and its window is always 0..1.
 
+import { BYTES_PER_MEGABYTE as BYTES_PER_MB } from "@/shared/byteUnits";
 import { fileTimeToDate, readFileTime } from "@/shared/fileTime";
 import {
   booleanField,
@@ -20,8 +21,6 @@ import {
   type SearchRequest,
   type WildcardParam,
 } from "@/search";
-
-const BYTES_PER_MB = 1024 * 1024;
 
 export const FILE_SORT_COLUMNS = new Set(["name", "full_path", "size", "modified"]);
 

@@ -3,6 +3,7 @@
 // the view reads it once when it mounts. The parameter stays in the address, so a reload applies it again.
 
 import { parseBase64Json } from "@/shared/base64Json";
+import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
 import { readFileTime } from "@/shared/fileTime";
 import type { SearchForm } from "./searchForm";
 import {
@@ -16,7 +17,6 @@ import {
 /** Base64 of the UTF-8 JSON text of an object of search-form fields in wire units. */
 export type RouteParams = string;
 
-const BYTES_PER_MEGABYTE = 1048576;
 
 /** The JSON value a parameter name stands for, or undefined when it is not base64 of UTF-8 JSON. */
 export function decodeRouteParamName(name: string): unknown {

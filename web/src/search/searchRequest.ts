@@ -2,6 +2,7 @@
 // back from a stored request into the form. Shared by the file search, the
 // content search's file condition, the quick launcher and the content rules.
 
+import { BYTES_PER_MEGABYTE as BYTES_PER_MB } from "@/shared/byteUnits";
 import { dateToFileTime, fileTimeToDate } from "@/shared/format";
 import { EXT_CATEGORIES, categoryOfExtensions, isExtCategoryName } from "./extCategories";
 import { transformQueryText } from "./queryText";
@@ -36,8 +37,6 @@ export interface ToRequestOptions {
   /** The export sends the table's sort instead of the form's. */
   sort?: { sort_by: string; sort_asc: boolean };
 }
-
-const BYTES_PER_MB = 1024 * 1024;
 
 function isSet<T>(value: T | null | undefined): value is T {
   return value !== null && value !== undefined;

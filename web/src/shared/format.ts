@@ -9,13 +9,14 @@
 //   a cell or line of a file whose size or time the server does not know stays empty.
 //   getFileExtension(nameOrPath: string): string      lower-case extension after the last "." or ""
 //   formatRelativeTime(ms, language, now?): string    "Just now", "5m ago", ... or "03-05"
+import { BYTES_PER_MEGABYTE } from "./byteUnits";
 
 import { readFileTime } from "./fileTime";
 
 export { dateToFileTime, fileTimeToDate, isFileTime } from "./fileTime";
 
 const KB = 1024;
-const MB = 1024 * 1024;
+const MB = BYTES_PER_MEGABYTE;
 const GB = 1024 * 1024 * 1024;
 
 export function formatSize(bytes: number | undefined): string {

@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { frameDocument, renderMarkdown, sanitizeHtml } from "./markup";
+import { cleanHtml, frameDocument, renderMarkdown, sanitizeHtml } from "./markup";
 
 describe("markup of previewed files", () => {
   test("Markdown renders GitHub-flavoured tables and keeps single line breaks", async () => {
@@ -29,5 +29,41 @@ describe("markup of previewed files", () => {
     expect(doc.querySelector("base")?.getAttribute("target")).toBe("_blank");
     expect(doc.querySelector("style")?.textContent).toContain("color-scheme:dark");
     expect(doc.body.querySelector("a")?.getAttribute("href")).toBe("/x");
+  });
+});
+
+describe("HTML cleaned in parts", () => {
+  const nested = (depth: number, inner: string): string =>
+    depth === 0 ? inner : `<div class="level${depth}" onclick="x()">${nested(depth - 1, inner)}</div>`;
+  const paragraphs = Array.from(
+    { length: 60 },
+    (_, i) => `<p id="p${i}">para ${i} &amp; <b>more</b></p>`,
+  ).join("\n");
+
+  test.each([
+    ["a flat page", `<html><head><title>t</title></head><body>${paragraphs}</body></html>`],
+    ["deep containers and a list", nested(4, `<ul>${paragraphs.replaceAll("p>", "li>")}</ul>${paragraphs}`)],
+    [
+      "a table and a figure left whole",
+      `<table><tr><td>${paragraphs}</td></tr></table><svg><g>${"<a>x</a>".repeat(200)}</g></svg>`,
+    ],
+  ])("%s comes out as the cleaner gives it whole", async (_, html) => {
+    const whole = await sanitizeHtml(html);
+    expect(await cleanHtml(html, () => true, 256)).toBe(whole);
+  });
+
+  test("hostile markup deep in long containers is cleaned too", async () => {
+    const html = nested(
+      3,
+      `${paragraphs}<img src=x onerror="alert(1)"><script>alert(2)</script><a href="javascript:x">y</a>`,
+    );
+    const clean = (await cleanHtml(html, () => true, 256))!;
+    expect(clean).toContain('<p id="p59">');
+    expect(clean).not.toMatch(/onerror|onclick|<script|javascript:/);
+  });
+
+  test("a page no longer wanted is dropped", async () => {
+    let wanted = 3;
+    expect(await cleanHtml(nested(2, paragraphs), () => wanted-- > 0, 256)).toBeNull();
   });
 });

@@ -78,3 +78,11 @@ export function previewTypeFor(ext: string): PreviewType {
 export function isFetchedType(type: PreviewType): boolean {
   return type === "code" || type === "text" || type === "markdown" || type === "html";
 }
+
+/**
+ * Spreadsheet files the dialog fetches and draws as a table itself: the spreadsheet viewer reads
+ * only workbooks, which are zip archives, and comma-separated values are plain text.
+ */
+export function isTableFile(ext: string): boolean {
+  return ext === "csv";
+}

@@ -1,3 +1,5 @@
+import { BYTES_PER_MEGABYTE } from "../byteUnits";
+
 /**
  * Limits that keep a preview from holding the page. Text and code are drawn a block at a time and
  * highlighted a slice at a time, so the limits bound the work done in the background, not what
@@ -13,8 +15,14 @@ export const HIGHLIGHT_MAX_LINE_CHARS = 4096;
 /** Time a line may take the tokenizer before the rest of it stays unhighlighted. */
 export const HIGHLIGHT_LINE_TIME_MS = 50;
 
-/** Markdown and HTML longer than this show as text: their parsing and cleaning run in one call. */
-export const MARKUP_MAX_CHARS = 1024 * 1024;
+/** Markdown and HTML longer than this show as text: their frame is drawn in one piece. */
+export const MARKUP_MAX_CHARS = BYTES_PER_MEGABYTE;
+
+/** Comma-separated values longer than this show as text: every cell of the table is drawn at once. */
+export const TABLE_MAX_CHARS = 256 * 1024;
+
+/** Time the Markdown worker may take before the document shows as its text instead. */
+export const MARKDOWN_TIME_LIMIT_MS = 30_000;
 
 export function shouldHighlight(text: { readonly length: number }): boolean {
   return text.length <= HIGHLIGHT_MAX_CHARS;

@@ -1,0 +1,2 @@
+/** Bytes in a megabyte as the server and the client count sizes (and the preview's size rules). */
+export const BYTES_PER_MEGABYTE = 1024 * 1024;
