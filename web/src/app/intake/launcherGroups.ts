@@ -32,16 +32,26 @@ function readGroup(value: unknown): WireGroup | null {
   return name === undefined || items === null ? null : { name, items };
 }
 
-/** The usable icons of a reply; a map of the wrong type has none. */
+const usableIcon = (entry: unknown) => textField(fieldsOf(entry)?.icon_base64) !== undefined;
+
+/** The usable icons of a reply; a map of the wrong type has none. A map whose every entry is usable
+ * is taken as it is: copying a map of a hundred thousand paths holds the page for seconds. */
 export function readLauncherIcons(value: unknown): LauncherIconMap {
   const fields = fieldsOf(value);
   if (!fields) return {};
+  let allUsable = true;
+  for (const path in fields) {
+    if (!usableIcon(fields[path])) {
+      allUsable = false;
+      break;
+    }
+  }
+  if (allUsable) return fields as LauncherIconMap;
   // fromEntries defines own keys, so a path such as "__proto__" stays a path.
   return Object.fromEntries(
-    Object.entries(fields).flatMap(([path, entry]) => {
-      const icon = textField(fieldsOf(entry)?.icon_base64);
-      return icon === undefined ? [] : [[path, { icon_base64: icon }]];
-    }),
+    Object.entries(fields).flatMap(([path, entry]) =>
+      usableIcon(entry) ? [[path, { icon_base64: (entry as { icon_base64: string }).icon_base64 }]] : [],
+    ),
   );
 }
 
