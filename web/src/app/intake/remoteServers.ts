@@ -33,6 +33,13 @@ function readToken(value: unknown): RemoteServerToken {
   return token;
 }
 
+/** An entry that reads as it stands: an object with exactly a text address and a known protocol. */
+function isWholeToken(value: unknown): boolean {
+  const fields = fieldsOf(value);
+  if (!fields || typeof fields.base_url !== "string" || !PROTOCOLS.includes(fields.protocol)) return false;
+  return holdsOnly(fields, ["base_url", "protocol"]);
+}
+
 export function readRemoteServersReply(reply: unknown): RemoteServersReply | null {
   const fields = fieldsOf(reply);
   if (!fields) return null;
@@ -41,6 +48,16 @@ export function readRemoteServersReply(reply: unknown): RemoteServersReply | nul
   if (map === null) return { tokens: undefined };
   const entries = fieldsOf(map);
   if (!entries) return null;
+  // A map whose every entry reads as it stands is taken as it is: copying a map of a hundred
+  // thousand servers holds the page for a second.
+  let whole = true;
+  for (const name in entries) {
+    if (!isWholeToken(entries[name])) {
+      whole = false;
+      break;
+    }
+  }
+  if (whole) return { tokens: entries as RemoteServerTokens };
   // fromEntries defines own keys, so a server named "__proto__" stays a server.
   return {
     tokens: Object.fromEntries(Object.entries(entries).map(([name, token]) => [name, readToken(token)])),

@@ -49,7 +49,12 @@ export function useRemoteServers(options: RemoteServersOptions) {
       return;
     }
     lists.remoteServers.value = serverListFromTokens(tokens);
-    storage.setItem(REMOTE_SERVERS_KEY, JSON.stringify(tokens));
+    try {
+      storage.setItem(REMOTE_SERVERS_KEY, JSON.stringify(tokens));
+    } catch {
+      // Too long for local storage: the cache is only a head start, and a stale one would mislead.
+      storage.removeItem(REMOTE_SERVERS_KEY);
+    }
   }
 
   /** A cache that is not JSON is dropped quietly: it is only a head start on the server's answer. */
