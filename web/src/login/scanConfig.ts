@@ -1,4 +1,5 @@
 // Port-scan settings, kept in local storage as JSON under `scan_config`.
+import { isPort } from "@/shared/portRange";
 
 export interface ScanConfig {
   startPort: number;
@@ -15,14 +16,11 @@ export const DEFAULT_SCAN_CONFIG: Readonly<ScanConfig> = Object.freeze({
   timeout: 300,
 });
 
-const isPort = (value: unknown): value is number =>
-  typeof value === "number" && Number.isInteger(value) && value >= 1 && value <= 65535;
-
 const isDuration = (value: unknown): value is number =>
   typeof value === "number" && Number.isFinite(value) && value >= 0;
 
 /**
- * Copies the stored members over the defaults. A port that is not an integer in 1..65535 keeps
+ * Copies the stored members over the defaults. A port that is not an integer in PORT_RANGE keeps
  * its default, since the scan would otherwise walk a range no server can listen on; a time-out
  * that is not a non-negative number keeps its default too. Other values are taken as stored.
  */

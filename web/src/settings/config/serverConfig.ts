@@ -1,6 +1,7 @@
 // The server's configuration as the "System Configuration" card edits it: the form, its values before
 // and after a load, and the update body with its fixed key order.
 import { fieldsOf, textField, wholeListOf } from "@/app/intake/fields";
+import { PORT_RANGE } from "@/shared/portRange";
 
 export interface HotKeyItem {
   name: string;
@@ -41,7 +42,6 @@ export interface ConfigForm {
   notLoaded: ConfigField[];
 }
 
-export const PORT_RANGE = { min: 1, max: 65535 } as const;
 export const MAX_BATCH_RANGE = { min: 1, max: 10000 } as const;
 
 export function initialConfigForm(): ConfigForm {
