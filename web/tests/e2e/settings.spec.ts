@@ -88,9 +88,10 @@ test.describe("frame and opening", () => {
     fake.script("GET", "/api/login_remote", { status: 500, times: 1 });
     // A load waits for the one before only a moment (a hung one holds up none); with the page's
     // time paused, that moment never passes and the order is the loads' own.
-    await page.clock.install();
+    const start = Date.now();
+    await page.clock.install({ time: start });
+    await page.clock.pauseAt(start + 10);
     await app.open("/settings", SIGNED_IN);
-    await page.clock.pauseAt(Date.now() + 100);
     for (const [index, path] of loads.entries()) {
       const asked = loads.slice(0, index + 1);
       await expect.poll(() => held.map((entry) => entry.path)).toEqual(asked);
