@@ -133,9 +133,9 @@ export function requestInit(endpoint: Endpoint, options: RequestOptions = {}): R
   return init;
 }
 
-/** A call that failed by the common rule: a status outside 200-299, or a JSON reply that its intake
- * cannot use (`status` set: the caller shows its own failure text), or a reply that is not JSON at
- * all (`status` undefined). Transport failures stay the platform's errors. */
+/** A call that failed by the common rule: a status outside 200-299 (a redirect among them), or a
+ * JSON reply that its intake cannot use (`status` set: the caller shows its own failure text), or a
+ * reply that is not JSON at all (`status` undefined). Transport failures stay the platform's errors. */
 export class ApiError extends Error {
   constructor(
     message: string,
@@ -146,44 +146,81 @@ export class ApiError extends Error {
   }
 }
 
-type CallOptions = RequestOptions & { query?: QueryParams; pathSuffix?: string };
+/** The status a redirected reply counts as: the page is never told which redirect it was. */
+export const REDIRECT_STATUS = 0;
+/** What a redirected reply reads as wherever a status line is shown. */
+export const REDIRECT_STATUS_TEXT = "HTTP redirect (not followed)";
 
-/** Sends one call and applies the failure rule; the body of a failed reply is not read. */
-export async function apiFetch(
+/** Every call to the server goes out through here. A redirect is never followed: a gateway's
+ * sign-in page, or anything else it points to, is not the server's answer, so the call fails. */
+export async function serverFetch(
+  input: string | URL,
+  init: RequestInit = {},
+  fetchImpl: (input: string | URL, init: RequestInit) => Promise<Response> = (i, n) => fetch(i, n),
+): Promise<Response> {
+  const response = await fetchImpl(input, { ...init, redirect: "manual" });
+  if (response.type === "opaqueredirect") throw new ApiError(REDIRECT_STATUS_TEXT, REDIRECT_STATUS);
+  return response;
+}
+
+/** A call still without its whole reply after this long has failed: loads, polls and writes alike. */
+export const CALL_TIMEOUT_MS = 30_000;
+
+type CallOptions = RequestOptions & { query?: QueryParams; pathSuffix?: string; timeoutMs?: number };
+
+/** Sends one call, applies the failure rule and hands the reply to `take`; the body of a failed reply
+ * is not read. Without a signal of the caller's, the whole exchange is bounded by `CALL_TIMEOUT_MS`;
+ * a caller with a signal bounds its call itself. */
+async function apiCall<T>(
   baseUrl: string,
   endpoint: Endpoint,
-  options: CallOptions = {},
-): Promise<Response> {
+  options: CallOptions,
+  take: (response: Response) => Promise<T>,
+): Promise<T> {
   const url = apiUrl(baseUrl, endpoint.path + (options.pathSuffix ?? ""), options.query);
-  const response = await fetch(url, requestInit(endpoint, options));
-  if (!response.ok) throw new ApiError(`${endpoint.path}: HTTP ${response.status}`, response.status);
-  return response;
+  const bound = options.signal ? undefined : timeoutSignal(options.timeoutMs ?? CALL_TIMEOUT_MS);
+  try {
+    const init = requestInit(endpoint, { ...options, signal: options.signal ?? bound?.signal });
+    const response = await serverFetch(url, init);
+    if (!response.ok) throw new ApiError(`${endpoint.path}: HTTP ${response.status}`, response.status);
+    return await take(response);
+  } finally {
+    bound?.dispose();
+  }
+}
+
+/** Sends one call and applies the failure rule; resolves with the reply, its body unread. */
+export function apiFetch(baseUrl: string, endpoint: Endpoint, options: CallOptions = {}): Promise<Response> {
+  return apiCall(baseUrl, endpoint, options, async (response) => response);
 }
 
 async function replyJson(endpoint: Endpoint, response: Response): Promise<unknown> {
   try {
     return await response.json();
-  } catch {
+  } catch (error) {
+    // The bound ran out while the body came in: that is the time-out, not a reply that is not JSON.
+    if (isTimeoutError(error)) throw error;
     throw new ApiError(`${endpoint.path}: reply is not JSON`);
   }
 }
 
 /** As `apiFetch`, then reads the reply as JSON. */
-export async function apiJson<T>(baseUrl: string, endpoint: Endpoint, options: CallOptions = {}): Promise<T> {
-  return (await replyJson(endpoint, await apiFetch(baseUrl, endpoint, options))) as T;
+export function apiJson<T>(baseUrl: string, endpoint: Endpoint, options: CallOptions = {}): Promise<T> {
+  return apiCall(baseUrl, endpoint, options, async (response) => (await replyJson(endpoint, response)) as T);
 }
 
 /** As `apiJson`, then reads the reply through its intake (`read`, null for a reply it cannot use). */
-export async function apiRead<T>(
+export function apiRead<T>(
   baseUrl: string,
   endpoint: Endpoint,
   read: (reply: unknown) => T | null,
   options: CallOptions = {},
 ): Promise<T> {
-  const response = await apiFetch(baseUrl, endpoint, options);
-  const value = read(await replyJson(endpoint, response));
-  if (value === null) throw new ApiError(`${endpoint.path}: reply cannot be used`, response.status);
-  return value;
+  return apiCall(baseUrl, endpoint, options, async (response) => {
+    const value = read(await replyJson(endpoint, response));
+    if (value === null) throw new ApiError(`${endpoint.path}: reply cannot be used`, response.status);
+    return value;
+  });
 }
 
 /** An aborted call ends without any message. */

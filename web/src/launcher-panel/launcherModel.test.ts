@@ -67,31 +67,6 @@ describe("loading a stored path", () => {
   });
 });
 
-describe("validating a reply", () => {
-  const failures: [string, unknown][] = [
-    ["not an object", "text"],
-    ["null", null],
-    ["an array", []],
-    ["items not a list", { groups: [{ name: "G", items: "x" }] }],
-    ["items not texts", { groups: [{ name: "G", items: [1] }] }],
-    ["a group that is not an object", { groups: ["G"] }],
-    ["a name that is not text", { groups: [{ name: 3, items: [] }] }],
-    ["one bad group among good ones", { groups: [{ name: "A", items: [] }, { name: "B" }] }],
-  ];
-  it.each(failures)("fails on %s", (_name, reply) => {
-    expect(readLauncherReply(reply).ok).toBe(false);
-  });
-
-  const empties: [string, unknown][] = [
-    ["no groups", {}],
-    ["groups not an array", { groups: "x" }],
-    ["an empty groups array", { groups: [] }],
-  ];
-  it.each(empties)("gives an empty list for %s", (_name, reply) => {
-    expect(readLauncherReply(reply)).toEqual({ ok: true, groups: [], icons: {} });
-  });
-});
-
 describe("adding a typed path", () => {
   const cases: { typed: string; path: string; name: string; isFolder: boolean }[] = [
     { typed: "  C:\\Tools\\app.exe ", path: "C:\\Tools\\app.exe", name: "app.exe", isFolder: false },

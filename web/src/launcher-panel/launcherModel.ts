@@ -1,6 +1,13 @@
 // The launcher panel's records and the pure rules around them: ids, absolute paths, the two naming
 // rules (a stored path on load, a typed path on add), reading the server's reply and writing the
 // list back.
+import { fieldsOf } from "@/app/intake/fields";
+import {
+  readLauncherGroupsReply,
+  readLauncherIcons,
+  type LauncherIconMap,
+  type WireGroup,
+} from "@/app/intake/launcherGroups";
 
 export type PathSource = "Manual" | "Browser";
 
@@ -23,13 +30,7 @@ export interface LauncherGroup {
   items: LauncherItem[];
 }
 
-/** Path -> the server's icon for it. */
-export type LauncherIconMap = Record<string, { icon_base64: string }>;
-
-export interface WireGroup {
-  name: string;
-  items: string[];
-}
+export type { LauncherIconMap, WireGroup };
 
 /** Ids live only in the working copy: tile keys, the chosen group, the item a dialog edits. */
 export function newLauncherId(now: number = Date.now(), random: number = Math.random()): string {
@@ -98,28 +99,13 @@ export function itemFromTypedPath(path: string): LauncherItem {
 
 export type LoadedList = { ok: true; groups: LauncherGroup[]; icons: LauncherIconMap } | { ok: false };
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
-function isWireGroup(value: unknown): value is WireGroup {
-  return (
-    isObject(value) &&
-    typeof value.name === "string" &&
-    Array.isArray(value.items) &&
-    value.items.every((path) => typeof path === "string")
-  );
-}
-
-/**
- * The working copy a reply of GET /api/launcher_groups makes, or a failure when the reply is not the
- * expected object or any group is malformed. Absent, non-array or empty `groups` make an empty list.
- */
+/** The working copy a reply of GET /api/launcher_groups makes, or a failure when the reply carries
+ * no usable list (`readLauncherGroupsReply`). */
 export function readLauncherReply(reply: unknown): LoadedList {
-  if (!isObject(reply)) return { ok: false };
-  const icons = isObject(reply.icons) ? (reply.icons as LauncherIconMap) : {};
-  const wire = Array.isArray(reply.groups) ? reply.groups : [];
-  if (!wire.every(isWireGroup)) return { ok: false };
-  const groups = wire.map((group) => ({
+  const read = readLauncherGroupsReply(reply);
+  if (!read) return { ok: false };
+  const { icons } = read;
+  const groups = read.groups.map((group) => ({
     id: newLauncherId(),
     name: group.name,
     items: group.items.map((path) => itemFromStoredPath(path, icons)),
@@ -127,10 +113,10 @@ export function readLauncherReply(reply: unknown): LoadedList {
   return { ok: true, groups, icons };
 }
 
-/** The icon map of a reply for the icon refresh; anything unusable gives none. */
+/** The icon map of a reply for the icon refresh; a reply that is not an object gives none. */
 export function readReplyIcons(reply: unknown): LauncherIconMap | null {
-  if (!isObject(reply)) return null;
-  return isObject(reply.icons) ? (reply.icons as LauncherIconMap) : {};
+  const fields = fieldsOf(reply);
+  return fields ? readLauncherIcons(fields.icons) : null;
 }
 
 /** The POST body: every group in order, empty ones too, with its item paths in order. */

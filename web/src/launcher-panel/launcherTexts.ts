@@ -57,6 +57,7 @@ const TEXTS = {
   syncFailed: { en: "Failed to sync to server", zh: "同步到服务器失败" },
   loadFailed: { en: "Failed to load data from server", zh: "从服务器加载数据失败" },
   reload: { en: "Reload", zh: "重新加载" },
+  moreNotShown: { en: "{count} more not shown", zh: "另有 {count} 项未显示" },
   pathRequired: { en: "Please enter file path", zh: "请输入文件路径" },
   needsPathText: { en: "Needs path", zh: "需要路径" },
   pathUpdated: { en: "Path updated", zh: "路径已更新" },

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { buildItemMenuEntries } from "./itemMenuEntries";
 import { itemFromTypedPath, type LauncherGroup } from "./launcherModel";
-import { ALL_GROUPS, cycledGroup, matchingItems, visibleGroups } from "./panelLists";
+import { ALL_GROUPS, cycledGroup, hasMatchingItem, visibleGroups } from "./panelLists";
 
 function group(id: string, names: string[]): LauncherGroup {
   return { id, name: id, items: names.map((name) => ({ ...itemFromTypedPath(`C:\\${name}`), id: name })) };
@@ -28,9 +28,23 @@ describe("visible groups", () => {
     );
   });
 
+  it.each([
+    ["", 200, 50],
+    ["item-1", 111, 0],
+  ])("draws a long group in part (filter %j): %i drawn, %i more", (filter, drawn, hidden) => {
+    const items = Array.from({ length: 250 }, (_, i) => ({
+      ...GROUPS[0].items[0],
+      id: `i${i}`,
+      name: `item-${i}`,
+    }));
+    const [shown] = visibleGroups([{ id: "big", name: "Big", items }], ALL_GROUPS, filter);
+    expect([shown.items.length, shown.hidden]).toEqual([drawn, hidden]);
+    expect(shown.items).toEqual(items.filter((item) => item.name.includes(filter)).slice(0, drawn));
+  });
+
   it("decides the empty state over every group, whatever the choice", () => {
-    expect(matchingItems(GROUPS, "gam")).toHaveLength(1);
-    expect(matchingItems(GROUPS, "zzz")).toHaveLength(0);
+    expect(hasMatchingItem(GROUPS, "gam")).toBe(true);
+    expect(hasMatchingItem(GROUPS, "zzz")).toBe(false);
   });
 });
 

@@ -85,8 +85,9 @@ export function useLauncherEditing(options: LauncherEditingOptions) {
       return;
     }
     const name = nameFromTypedPath(path);
+    const adding = itemDialog.mode !== "setPath";
     let changed = true;
-    if (itemDialog.mode === "setPath") {
+    if (!adding) {
       changed = setItemPath(groups.value, itemDialog.itemId, {
         path,
         name,
@@ -95,12 +96,13 @@ export function useLauncherEditing(options: LauncherEditingOptions) {
       if (changed) notify.success(text("pathUpdated"));
     } else {
       addItemToGroup(groups.value, itemFromTypedPath(path), itemDialog.targetGroupId);
-      notify.success(text("itemAdded"));
     }
     itemDialog.visible = false;
     if (!changed) return;
     const remembered = chosenGroup.value;
-    await options.save();
+    // The item is on the launcher once the server has taken the list; a failed save says so itself.
+    const saved = await options.save();
+    if (saved && adding) notify.success(text("itemAdded"));
     await options.refreshIcons();
     chosenGroup.value = remembered;
   }

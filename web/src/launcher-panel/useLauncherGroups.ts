@@ -8,6 +8,7 @@
 //   groups                     Ref<LauncherGroup[]>: the working copy, changed in place by the panel
 //   loaded                     Ref<boolean>: the last load succeeded; saves are refused until it has
 //   loadFailed                 Ref<boolean>: the last load failed
+//   loading                    Ref<boolean>: a load is under way (bounded like every call)
 //   loadLauncherGroups()       -> Promise<boolean>   "Failed to load data from server" on failure
 //   saveLauncherGroups()       -> Promise<boolean>   "Failed to sync to server" on failure
 //   refreshLauncherIcons()     -> Promise<void>      silent on failure
@@ -74,6 +75,7 @@ export function useLauncherGroups(options: LauncherGroupsOptions) {
   const groups = ref<LauncherGroup[]>([]);
   const loaded = ref(false);
   const loadFailed = ref(false);
+  const loading = ref(false);
   let icons: LauncherIconMap = {};
   /** Counts saves asked for, so that a load does not undo a change made while it was under way. */
   let changes = 0;
@@ -87,10 +89,13 @@ export function useLauncherGroups(options: LauncherGroupsOptions) {
     await allSavesSettled();
     const changesAtStart = changes;
     let loaded: ReturnType<typeof readLauncherReply>;
+    loading.value = true;
     try {
       loaded = readLauncherReply(await fetchList(baseUrl));
     } catch {
       loaded = { ok: false };
+    } finally {
+      loading.value = false;
     }
     if (!loaded.ok) {
       notify.error(options.text("loadFailed"));
@@ -155,6 +160,7 @@ export function useLauncherGroups(options: LauncherGroupsOptions) {
     groups,
     loaded,
     loadFailed,
+    loading,
     loadLauncherGroups,
     saveLauncherGroups,
     refreshLauncherIcons,

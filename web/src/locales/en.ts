@@ -330,6 +330,7 @@ const en = {
     configUpdatedRestart: "Configuration updated. Do you want to restart the server?",
     configUpdateFailed: "Failed to update configuration",
     fetchConfigFailed: "Failed to fetch current configuration",
+    moreNotShown: "{count} more not shown",
     unableToGetSearchFormData: "Unable to get search form data",
     failedToSaveRuleConfig: "Failed to save rule configuration",
     searchFormNotAvailable: "Search form not available",

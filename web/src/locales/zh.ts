@@ -330,6 +330,7 @@ const zh: MessageSchema = {
     configUpdatedRestart: "配置已更新。是否重启服务器？",
     configUpdateFailed: "更新配置失败",
     fetchConfigFailed: "获取当前配置失败",
+    moreNotShown: "另有 {count} 项未显示",
     unableToGetSearchFormData: "无法获取搜索表单数据",
     failedToSaveRuleConfig: "保存规则配置失败",
     searchFormNotAvailable: "搜索表单不可用",

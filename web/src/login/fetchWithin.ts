@@ -3,6 +3,8 @@
 // It always goes to the network: a cached answer says nothing about the server now, and a request
 // still waiting for the same address (a scan that was cancelled) would hold a cached one back.
 
+import { serverFetch } from "@/app/api";
+
 export type FetchLike = (input: string, init?: RequestInit) => Promise<Response>;
 
 export class TimeoutError extends Error {
@@ -16,7 +18,7 @@ export async function fetchWithin<T>(
   url: string,
   timeoutMs: number,
   read: (reply: Response) => Promise<T>,
-  fetchImpl: FetchLike = (input, init) => fetch(input, init),
+  fetchImpl: FetchLike = (input, init) => serverFetch(input, init),
 ): Promise<T> {
   const controller = new AbortController();
   let timer: ReturnType<typeof setTimeout> | undefined;

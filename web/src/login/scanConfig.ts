@@ -1,5 +1,5 @@
 // Port-scan settings, kept in local storage as JSON under `scan_config`.
-
+import { PORT_RANGE } from "@/shared/portRange";
 import { fieldsOf, integerField } from "@/shared/stored/storedFields";
 import { reportNotSaved, writeStored } from "@/shared/stored/storageWrite";
 
@@ -24,7 +24,7 @@ export const DEFAULT_SCAN_CONFIG: Readonly<ScanConfig> = Object.freeze({
 export const MAX_SCAN_TIMEOUT_MS = 2_147_483_647;
 
 /**
- * Copies the stored members over the defaults. A port that is not an integer in 1..65535 keeps
+ * Copies the stored members over the defaults. A port that is not an integer in PORT_RANGE keeps
  * its default, since the scan would otherwise walk a range no server can listen on; a time-out
  * that is not a whole number of milliseconds a timer can wait keeps its default too.
  */
@@ -40,8 +40,8 @@ export function parseScanConfig(text: string | null): ScanConfig {
   }
   const fields = fieldsOf(stored);
   if (!fields) return config;
-  config.startPort = integerField(fields.startPort, 1, 65535) ?? config.startPort;
-  config.endPort = integerField(fields.endPort, 1, 65535) ?? config.endPort;
+  config.startPort = integerField(fields.startPort, PORT_RANGE.min, PORT_RANGE.max) ?? config.startPort;
+  config.endPort = integerField(fields.endPort, PORT_RANGE.min, PORT_RANGE.max) ?? config.endPort;
   config.timeout = integerField(fields.timeout, 0, MAX_SCAN_TIMEOUT_MS) ?? config.timeout;
   return config;
 }

@@ -1,9 +1,9 @@
 // The sign-in view's calls. None carries the token; each goes to the URL field's own text.
 
-import { apiUrl, ENDPOINTS, requestInit, timeoutSignal } from "@/app/api";
+import { apiUrl, ENDPOINTS, requestInit, serverFetch, timeoutSignal } from "@/app/api";
 import { fetchWithin, type FetchLike } from "./fetchWithin";
 
-const defaultFetch: FetchLike = (input, init) => fetch(input, init);
+const defaultFetch: FetchLike = (input, init) => serverFetch(input, init);
 
 /** A sign-in call (the agreement, the login) still without a complete reply after this long fails. */
 export const SIGN_IN_CALL_TIMEOUT_MS = 30_000;
@@ -12,7 +12,7 @@ export const SIGN_IN_CALL_TIMEOUT_MS = 30_000;
 export async function withinTime<T>(ms: number, call: (fetchImpl: FetchLike) => Promise<T>): Promise<T> {
   const bound = timeoutSignal(ms);
   try {
-    return await call((input, init) => fetch(input, { ...init, signal: bound.signal }));
+    return await call((input, init) => serverFetch(input, { ...init, signal: bound.signal }));
   } finally {
     bound.dispose();
   }

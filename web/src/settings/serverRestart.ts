@@ -1,6 +1,6 @@
 // The restart of server and client: ask the server to relaunch, and shortly after ask the host to end
 // this program, whether or not the server has answered by then.
-import { apiUrl, ENDPOINTS } from "@/app/api";
+import { apiUrl, ENDPOINTS, serverFetch } from "@/app/api";
 import { invoke as bridgeInvoke } from "@/app/bridge";
 
 export const HOST_EXIT_DELAY_MS = 150;
@@ -39,7 +39,7 @@ export async function closeHostForRelaunch(invoke: Invoke = bridgeInvoke): Promi
 /** Sends the relaunch request (keep-alive, so it outlives the page) and schedules the host exit from
  * the moment of sending; resolves once the request has settled. Never reports an error. */
 export async function requestServerRestart(options: RestartOptions): Promise<void> {
-  const send = options.send ?? ((url, init) => fetch(url, init));
+  const send = options.send ?? ((url, init) => serverFetch(url, init));
   const invoke = options.invoke ?? bridgeInvoke;
   const request = send(apiUrl(options.baseUrl, ENDPOINTS.relaunch.path), {
     method: ENDPOINTS.relaunch.method,

@@ -18,7 +18,7 @@
 // connections to the server whatever number of windows wait for icons.
 
 import { getCurrentInstance, onBeforeUnmount } from "vue";
-import { apiUrl, ENDPOINTS, requestInit, timeoutSignal } from "@/app/api";
+import { apiUrl, ENDPOINTS, requestInit, serverFetch, timeoutSignal } from "@/app/api";
 import { createRequestQueue } from "./requestQueue";
 
 export const ICON_SIZE = 32;
@@ -120,7 +120,7 @@ export async function fetchServerIcons(
     try {
       const endpoint = ENDPOINTS.iconsVec;
       const init = requestInit(endpoint, { body: { paths, size }, proxy: server, signal: timer.signal });
-      const response = await fetch(apiUrl(baseUrl, endpoint.path), init);
+      const response = await serverFetch(apiUrl(baseUrl, endpoint.path), init);
       if (!response.ok) throw new Error(`Failed to fetch batch icons: ${response.status}`);
       return (await response.json()) as { icons?: unknown };
     } finally {

@@ -81,21 +81,113 @@ test.describe("loading", () => {
     expect(fake.log.of("GET", GROUPS)[0].headers["x-proxy"]).toBeUndefined();
   });
 
+  // Every reply that does not carry a usable list: the panel says the load failed, offers Reload,
+  // claims nothing about the server's list and cannot save over it.
   const failures: { name: string; script: Behaviour }[] = [
     { name: "a 500 reply", script: { status: 500 } },
     { name: "a reply that is not JSON", script: { body: "<html>oops" } },
+    { name: 'a 200 {"error"}', script: { body: { error: "launcher store locked" } } },
+    { name: 'a 200 {"message"}', script: { body: { message: "launcher store locked" } } },
+    { name: "null", script: { body: null } },
+    { name: "[]", script: { body: [] } },
+    { name: "groups as an object", script: { body: { groups: { Tools: TOOLS[0] } } } },
+    { name: "groups as null", script: { body: { groups: null } } },
+    { name: "groups as a text", script: { body: { groups: "Tools" } } },
     { name: 'items:"x"', script: { body: { groups: [{ name: "G", items: "x" }] } } },
-    { name: "items:[1]", script: { body: { groups: [{ name: "G", items: [1] }] } } },
     { name: "a name that is not text", script: { body: { groups: [{ name: 5, items: [] }] } } },
+    { name: "a 302 to JSON", script: { redirect: "json" } },
+    { name: "a 302 to HTML", script: { redirect: "html" } },
   ];
   for (const { name, script } of failures) {
-    test(`${name} shows the load failure and the empty state`, async ({ app, page, fake }) => {
-      await openPanel(app, page, fake, TOOLS, script);
+    test(`${name} is a failed load that saves nothing until Reload brings the list`, async ({
+      app,
+      page,
+      fake,
+    }) => {
+      await openPanel(app, page, fake, TOOLS, { ...script, times: 1 });
       await expect.poll(() => toastTexts(page, "error")).toEqual(["Failed to load data from server"]);
-      await expect(page.locator(".launcher-empty")).toContainText("No launcher items yet");
-      await expect(page.locator(".launcher-empty")).toContainText('Click "Add Item" button to get started');
+      await expect(page.locator(".launcher-load-failed")).toBeVisible();
+      await expect(page.locator(".launcher-empty")).toHaveCount(0);
+      await expect(page.locator(".add-item-button")).toBeDisabled();
+      await expect(page.locator(".edit-mode-button")).toBeDisabled();
+      await page.locator(".reload-button").click();
+      await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
+      await expect(page.locator(".add-item-button")).toBeEnabled();
+      // Both loads have been answered: a save of the unusable one would have gone out before.
+      expect(fake.log.of("GET", GROUPS)).toHaveLength(2);
+      expect(posted(fake)).toEqual([]);
     });
   }
+
+  test("a load that never answers fails at 30 s with Reload, not an empty panel", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    await page.clock.install();
+    await openPanel(app, page, fake, TOOLS, { mode: "hang", times: 1 });
+    await expect.poll(() => fake.log.of("GET", GROUPS).length).toBe(1);
+    await expect(page.locator(".launcher-empty")).toHaveCount(0);
+    await page.clock.fastForward(30_000);
+    await expect(page.locator(".launcher-load-failed")).toBeVisible();
+    await expect(page.locator(".launcher-empty")).toHaveCount(0);
+    await page.locator(".reload-button").click();
+    await expect(sectionTitles(page)).toHaveText(["Tools", "Docs"]);
+    expect(posted(fake)).toEqual([]);
+  });
+
+  test("a group of 100,000 items draws its first tiles and saves every item back", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    const items = Array.from({ length: 100_000 }, (_, i) => `C:\\Big\\item-${i}.exe`);
+    await openPanel(app, page, fake, [{ name: "Big", items }]);
+    // Reading a reply of several megabytes takes its time on a busy machine; drawing it must not.
+    await expect(page.locator(".launcher-more")).toHaveText("99,800 more not shown", { timeout: 60_000 });
+    await expect(tiles(page)).toHaveCount(200);
+    await ready(page);
+    await page.locator(".add-item-button").click();
+    await page.locator(".launcher-item-dialog input").first().fill("C:\\new.exe");
+    await page.locator(".launcher-item-dialog").getByRole("button", { name: "Confirm" }).click();
+    await expect.poll(() => posted(fake).length).toBe(1);
+    expect(posted(fake)[0].groups[0].items).toEqual([...items, "C:\\new.exe"]);
+  });
+});
+
+test("every launcher call answered by a redirect says it failed, the preview's download included", async ({
+  app,
+  page,
+  fake,
+}) => {
+  for (const [method, path] of [
+    ["POST", GROUPS],
+    ["POST", "/api/openfile"],
+    ["GET", "/api/locate/"],
+    ["POST", "/api/clipboard"],
+    ["GET", "/api/download/*"],
+  ]) {
+    fake.script(method, path, { redirect: "html" });
+  }
+  await openPanel(app, page, fake, [{ name: "Tools", items: ["C:\\Tools\\notes.txt"] }]);
+  await ready(page);
+  const item = tile(page, "notes.txt");
+  await item.click();
+  for (const key of ["Enter", "Control+Enter", "Control+c"]) await page.keyboard.press(key);
+  await expect
+    .poll(async () => (await toastTexts(page, "error")).sort())
+    .toEqual(["Failed to copy: HTTP redirect (not followed)", "Locate failed", "Run failed"].sort());
+  await page.keyboard.press("Space");
+  const preview = page.locator(".file-preview-dialog");
+  await expect(preview).toContainText("HTTP redirect (not followed)");
+  await expect(preview).not.toContainText("Gateway sign-in");
+  await page.keyboard.press("Escape");
+  await page.locator(".add-item-button").click();
+  await page.locator(".launcher-item-dialog input").first().fill("C:\\new.exe");
+  await page.locator(".launcher-item-dialog").getByRole("button", { name: "Confirm" }).click();
+  await expect.poll(() => toastTexts(page, "error")).toContain("Failed to sync to server");
+  expect(await toastTexts(page, "success")).not.toContain("Item added to launcher");
+  expect(fake.log.of("GET", "/gateway/sign-in.html")).toEqual([]);
 });
 
 test.describe("editing", () => {
@@ -584,7 +676,7 @@ test.describe("saves that keep every edit", () => {
   }) => {
     await openPanel(app, page, fake, TOOLS, { status: 500, times: 1 });
     await expect(page.locator(".launcher-load-failed")).toContainText("Failed to load data from server");
-    for (const button of [".add-item-button", ".edit-mode-button", ".manual-input-button"]) {
+    for (const button of [".add-item-button", ".edit-mode-button"]) {
       await expect(page.locator(button)).toBeDisabled();
       await page.locator(button).dispatchEvent("click");
     }

@@ -86,6 +86,11 @@ test.describe("frame and opening", () => {
       },
     );
     fake.script("GET", "/api/login_remote", { status: 500, times: 1 });
+    // A load waits for the one before only a moment (a hung one holds up none); with the page's
+    // time paused, that moment never passes and the order is the loads' own.
+    const start = Date.now();
+    await page.clock.install({ time: start });
+    await page.clock.pauseAt(start + 10);
     await app.open("/settings", SIGNED_IN);
     for (const [index, path] of loads.entries()) {
       const asked = loads.slice(0, index + 1);
@@ -96,6 +101,7 @@ test.describe("frame and opening", () => {
       expect(held[index].path).toBe(path);
       await held[index].route.continue();
     }
+    await page.clock.resume();
     await waitForToast(page, "Failed to fetch remote servers");
     await expect(card(page, "system-config").locator(".el-loading-mask")).toBeHidden();
     expect(

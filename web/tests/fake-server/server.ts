@@ -87,6 +87,16 @@ function send(response: ServerResponse, reply: FakeReply): void {
   response.end(body);
 }
 
+/** Where a scripted redirect points: pages of a gateway, answered whatever the method or token. */
+export const GATEWAY_PAGES = { json: "/gateway/empty.json", html: "/gateway/sign-in.html" } as const;
+const GATEWAY_REPLIES: Record<keyof typeof GATEWAY_PAGES, FakeReply> = {
+  json: { json: {} },
+  html: {
+    text: "<!doctype html><title>Sign in</title><form>Gateway sign-in</form>",
+    headers: { "Content-Type": "text/html" },
+  },
+};
+
 function scriptedReply(behaviour: Behaviour): FakeReply {
   const { status = 200, body, headers } = behaviour;
   if (body === undefined) return { status, headers, json: { message: STATUS_CODES[status] ?? "" } };
@@ -158,6 +168,11 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         return;
       }
     }
+    if (behaviour?.redirect) {
+      return send(response, { status: 302, headers: { Location: GATEWAY_PAGES[behaviour.redirect] } });
+    }
+    const gatewayPage = Object.entries(GATEWAY_PAGES).find(([, path]) => path === fake.path);
+    if (gatewayPage) return send(response, GATEWAY_REPLIES[gatewayPage[0] as keyof typeof GATEWAY_PAGES]);
     if (behaviour && (behaviour.status !== undefined || behaviour.body !== undefined)) {
       return send(response, scriptedReply(behaviour));
     }

@@ -71,6 +71,9 @@ export interface Behaviour {
   /** A string goes out as it is, anything else as JSON. */
   body?: unknown;
   headers?: Record<string, string>;
+  /** Answers 302 to a page of the fake's gateway: "json" answers `{}`, "html" a sign-in page, both
+   * with status 200, as a gateway in front of the server might. */
+  redirect?: "json" | "html";
   /** Applies to this many matching requests only, then the script is gone. */
   times?: number;
   /** After the delay, a request whose client has gone away (an aborted fetch) is dropped unanswered

@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   ApiError,
+  CALL_TIMEOUT_MS,
   ENDPOINTS,
+  REDIRECT_STATUS,
+  REDIRECT_STATUS_TEXT,
   apiJson,
   apiRead,
   apiUrl,
@@ -117,6 +120,39 @@ describe("failure rule", () => {
     const error = await apiRead("http://h", ENDPOINTS.ver, readVersion).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(ApiError);
     expect((error as ApiError).status).toBe(failedStatus);
+  });
+
+  it("asks never to follow a redirect, and fails a redirected reply with its status text", async () => {
+    const redirected = Object.assign(new Response(null, { status: 200 }), {});
+    Object.defineProperty(redirected, "type", { value: "opaqueredirect" });
+    const fetch = vi.fn(async () => redirected);
+    vi.stubGlobal("fetch", fetch);
+    const error = await apiJson("http://h", ENDPOINTS.config).catch((e: unknown) => e);
+    expect(fetch).toHaveBeenCalledWith(
+      "http://h/api/get_config",
+      expect.objectContaining({ redirect: "manual" }),
+    );
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ status: REDIRECT_STATUS, message: REDIRECT_STATUS_TEXT });
+  });
+
+  it("fails a call still without its whole reply at the bound, and not before", async () => {
+    vi.useFakeTimers();
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(
+        (_url: string, init: RequestInit) =>
+          new Promise((_resolve, reject) =>
+            init.signal!.addEventListener("abort", () => reject(init.signal!.reason)),
+          ),
+      ),
+    );
+    let settled: unknown = "pending";
+    void apiJson("http://h", ENDPOINTS.mounts).catch((e: unknown) => (settled = e));
+    await vi.advanceTimersByTimeAsync(CALL_TIMEOUT_MS - 1);
+    expect(settled).toBe("pending");
+    await vi.advanceTimersByTimeAsync(1);
+    expect(isTimeoutError(settled)).toBe(true);
   });
 
   it("passes a transport failure through as it is", async () => {

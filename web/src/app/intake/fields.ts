@@ -43,3 +43,23 @@ export function entriesOf<T>(
   }
   return kept;
 }
+
+/** Whether an object holds no key but `own`: a reply that lacks what an endpoint is for may still be
+ * that endpoint's own (the wire reads a missing list as empty), but one that carries anything else
+ * instead (an `error`, a `message`, a gateway's own fields) is not the endpoint's answer. */
+export function holdsOnly(fields: Fields, own: readonly string[]): boolean {
+  return Object.keys(fields).every((key) => own.includes(key));
+}
+
+/** A list whose every entry `read` can use, in order; null when it is not a list or any entry is
+ * unusable: a list that goes back to the server whole is either read whole or not at all. */
+export function wholeListOf<T>(value: unknown, read: (entry: unknown) => T | null): T[] | null {
+  if (!Array.isArray(value)) return null;
+  const kept: T[] = new Array<T>(value.length);
+  for (let i = 0; i < value.length; i++) {
+    const entry = read(value[i]);
+    if (entry === null) return null;
+    kept[i] = entry;
+  }
+  return kept;
+}

@@ -134,10 +134,33 @@ describe("loading into the form", () => {
     ["null lists", { drive_list: null, hot_keys: null }, { driveListText: "", hotKeys: [] }, []],
     ["no console switch", { hide_console_on_startup: undefined }, { hideConsoleOnStartup: false }, []],
     [
-      "a null hot key and a drive that is no text",
-      { hot_keys: [null, { name: 1, hot_key: "a" }], drive_list: ["C:", 5, "D:"] },
-      { hotKeys: [{ name: "", hot_key: "a", param: "" }], driveListText: "C:\nD:" },
+      "hot key rows with fields left out",
+      { hot_keys: [{ hot_key: "ctrl+a" }, { name: "default_page", hot_key: "alt+q", param: "/search" }] },
+      {
+        hotKeys: [
+          { name: "", hot_key: "ctrl+a", param: "" },
+          { name: "default_page", hot_key: "alt+q", param: "/search" },
+        ],
+      },
       [],
+    ],
+    [
+      "a null hot key and a drive that is no text",
+      { hot_keys: [null, { name: "a", hot_key: "a", param: "" }], drive_list: ["C:", 5, "D:"] },
+      { hotKeys: [], driveListText: "" },
+      ["drive_list", "hot_keys"],
+    ],
+    [
+      "hot keys as texts, drives as objects",
+      { hot_keys: ["ctrl+k"], drive_list: [{ name: "C:" }] },
+      { hotKeys: [], driveListText: "" },
+      ["drive_list", "hot_keys"],
+    ],
+    [
+      "a hot key sent as a list",
+      { hot_keys: [{ name: "default_page", hot_key: ["ctrl", "k"], param: "/search" }] },
+      { hotKeys: [] },
+      ["hot_keys"],
     ],
     [
       "ports missing",

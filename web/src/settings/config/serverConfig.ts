@@ -1,6 +1,7 @@
 // The server's configuration as the "System Configuration" card edits it: the form, its values before
 // and after a load, and the update body with its fixed key order.
-import { textField } from "@/app/intake/fields";
+import { fieldsOf, textField, wholeListOf } from "@/app/intake/fields";
+import { PORT_RANGE } from "@/shared/portRange";
 
 export interface HotKeyItem {
   name: string;
@@ -41,7 +42,6 @@ export interface ConfigForm {
   notLoaded: ConfigField[];
 }
 
-export const PORT_RANGE = { min: 1, max: 65535 } as const;
 export const MAX_BATCH_RANGE = { min: 1, max: 10000 } as const;
 
 export function initialConfigForm(): ConfigForm {
@@ -71,8 +71,6 @@ export function applyFallback(form: ConfigForm): void {
   form.notLoaded = [];
 }
 
-const text = (value: unknown): string => (typeof value === "string" ? value : "");
-
 /** A whole number in range, also when sent as a decimal text ("8443"). */
 function wholeNumber(value: unknown, range: { min: number; max: number }): number | undefined {
   const number = typeof value === "string" && /^\s*\d+\s*$/.test(value) ? Number(value) : value;
@@ -87,19 +85,28 @@ function flag(value: unknown): boolean | undefined {
   return value === "true" ? true : value === "false" ? false : undefined;
 }
 
-/** The drives as the text area's lines: a list's texts, or a text sent in place of the list. */
+/** The drives as the text area's lines: a list of texts, or a text sent in place of the list. A list
+ * holding anything else cannot be shown as lines, nor saved back without losing it: not loaded. */
 function driveLines(value: unknown): string | undefined {
   if (value === null || value === undefined) return "";
   if (typeof value === "string") return value;
-  return Array.isArray(value) ? value.filter((drive) => typeof drive === "string").join("\n") : undefined;
+  return wholeListOf(value, (drive) => textField(drive) ?? null)?.join("\n");
 }
 
+/** A row's field: a text, or "" when the server left it out; anything else cannot be read. */
+const rowText = (value: unknown): string | null => (value === undefined ? "" : (textField(value) ?? null));
+
+function readHotKeyRow(value: unknown): HotKeyItem | null {
+  const fields = fieldsOf(value);
+  if (!fields) return null;
+  const [name, hotKey, param] = [rowText(fields.name), rowText(fields.hot_key), rowText(fields.param)];
+  return name === null || hotKey === null || param === null ? null : { name, hot_key: hotKey, param };
+}
+
+/** Every row whole, or the list is not loaded: a row left out would be dropped by the next save. */
 function hotKeyRows(value: unknown): HotKeyItem[] | undefined {
   if (value === null || value === undefined) return [];
-  if (!Array.isArray(value)) return undefined;
-  return value
-    .filter((item): item is Record<string, unknown> => typeof item === "object" && item !== null)
-    .map((item) => ({ name: text(item.name), hot_key: text(item.hot_key), param: text(item.param) }));
+  return wholeListOf(value, readHotKeyRow) ?? undefined;
 }
 
 /** Maps a GET reply into the form. A field that cannot be read, or that the reply lacks, is marked

@@ -1,10 +1,12 @@
 // The content-rules card's calls. The write and the progress polls hand back the raw reply: their
 // callers read the status and the body by rules of their own.
-import { apiJson, apiUrl, ENDPOINTS, requestInit } from "@/app/api";
-import { rulesOfReply, type ContentRules } from "./contentRules";
+import { apiRead, apiUrl, ENDPOINTS, requestInit, serverFetch } from "@/app/api";
+import { readRulesReply } from "@/app/intake/contentRules";
+import type { ContentRules } from "./contentRules";
 
-export async function fetchContentRules(baseUrl: string): Promise<ContentRules> {
-  return rulesOfReply(await apiJson<unknown>(baseUrl, ENDPOINTS.rules));
+/** Fails like a refused call when the reply does not carry both lists whole. */
+export function fetchContentRules(baseUrl: string): Promise<ContentRules> {
+  return apiRead(baseUrl, ENDPOINTS.rules, readRulesReply);
 }
 
 export function postWriteRules(
@@ -12,7 +14,7 @@ export function postWriteRules(
   lists: ContentRules,
   signal?: AbortSignal,
 ): Promise<Response> {
-  return fetch(
+  return serverFetch(
     apiUrl(baseUrl, ENDPOINTS.writeRules.path),
     requestInit(ENDPOINTS.writeRules, { body: lists, signal }),
   );
@@ -20,5 +22,5 @@ export function postWriteRules(
 
 export function getWriteProgress(baseUrl: string, signal?: AbortSignal): Promise<Response> {
   const endpoint = ENDPOINTS.writeRulesProgress;
-  return fetch(apiUrl(baseUrl, endpoint.path), requestInit(endpoint, { signal, cache: "no-store" }));
+  return serverFetch(apiUrl(baseUrl, endpoint.path), requestInit(endpoint, { signal, cache: "no-store" }));
 }

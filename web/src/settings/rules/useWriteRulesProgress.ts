@@ -3,8 +3,8 @@
 // one taken (a late "running" after the final reply, say) is dropped; replies that come after the run
 // was left, or after the view was, change nothing. Disposing clears every timer and aborts the polls,
 // never the write the user started: that one goes on, bounded like every write, to its end.
-import { getCurrentScope, onScopeDispose, reactive, ref } from "vue";
-import { isTimeoutError, timeoutSignal } from "@/app/api";
+import { computed, getCurrentScope, onScopeDispose, reactive, ref } from "vue";
+import { CALL_TIMEOUT_MS, isTimeoutError, timeoutSignal } from "@/app/api";
 import { writeFailureOf, type WriteFailure } from "./writeFailure";
 import {
   acceptProgressReply as takeReply,
@@ -19,8 +19,8 @@ import {
 export const POLL_INTERVAL_MS = 1000;
 /** A refused write shows its toast this long before the user is signed out. */
 export const SIGN_OUT_DELAY_MS = 2000;
-/** A write still without a reply after this long has failed. */
-export const WRITE_TIMEOUT_MS = 30_000;
+/** A write, or a poll, still without a reply after this long has failed. */
+export const WRITE_TIMEOUT_MS = CALL_TIMEOUT_MS;
 
 export interface WriteRulesProgressOptions {
   /** POST /api/write_rules with the lists as they stand; `signal` aborts it at the bound. */
@@ -35,6 +35,7 @@ export interface WriteRulesProgressOptions {
   nowSeconds?: () => number;
   log?: (message: string, error: unknown) => void;
   writeTimeoutMs?: number;
+  pollTimeoutMs?: number;
 }
 
 function writeErrorText(error: unknown, timeoutMs: number): string {
@@ -50,6 +51,10 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
   const progress = reactive<ProgressState>(idleProgress());
   /** The clock the running time is shown against; moves with the poll timer. */
   const now = ref(nowSeconds());
+  /** A poll of this run failed (no reply in time, one that cannot be read, a refused status): the
+   * run may never be heard of again, so the dialog can be closed while it still reads "running". */
+  const pollFailed = ref(false);
+  const closable = computed(() => !progress.isRunning || pollFailed.value);
 
   let pollTimer: ReturnType<typeof setInterval> | null = null;
   const extraPolls = new Set<ReturnType<typeof setTimeout>>();
@@ -79,6 +84,7 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
   }
 
   function onProgressPollError(errorText: string): void {
+    pollFailed.value = true;
     const delay = countPollError(progress, errorText, t("progress.error"));
     if (delay === null) {
       stopProgressPolling();
@@ -95,8 +101,10 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
     const ofRun = run;
     const number = ++pollsSent;
     let reply: WriteRulesProgress;
+    const pollTimeoutMs = options.pollTimeoutMs ?? WRITE_TIMEOUT_MS;
+    const bound = timeoutSignal(pollTimeoutMs, calls.signal);
     try {
-      const response = await options.fetchProgress(calls.signal);
+      const response = await options.fetchProgress(bound.signal);
       if (!following(ofRun)) return;
       if (response.status === 401) {
         stopProgressPolling();
@@ -114,8 +122,10 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
     } catch (error) {
       if (!following(ofRun)) return;
       log("Failed to fetch progress:", error);
-      onProgressPollError(error instanceof Error ? error.message : String(error));
+      onProgressPollError(writeErrorText(error, pollTimeoutMs));
       return;
+    } finally {
+      bound.dispose();
     }
     if (!following(ofRun)) return;
     const taken = number > newestTaken && acceptProgressReply(reply);
@@ -158,6 +168,7 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
     }
     const started = nowSeconds();
     Object.assign(progress, startedProgress(started, t("progress.title")));
+    pollFailed.value = false;
     now.value = started;
     const ofRun = ++run;
     newestTaken = pollsSent;
@@ -183,7 +194,7 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
   }
 
   function closeProgressDialog(): void {
-    if (!progress.isRunning) progress.showModal = false;
+    if (closable.value) progress.showModal = false;
   }
 
   function dispose(): void {
@@ -199,6 +210,7 @@ export function useWriteRulesProgress(options: WriteRulesProgressOptions) {
   return {
     progress,
     now,
+    closable,
     updateContentRules,
     pollWriteRulesProgress,
     acceptProgressReply,

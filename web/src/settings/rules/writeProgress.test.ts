@@ -26,10 +26,13 @@ describe("readWriteRulesProgress", () => {
       { is_running: true, start_time: 5.5, total_file_count: 10, current_file_count: 2, message: "m" },
       { is_running: true, start_time: 5.5, total_file_count: 10, current_file_count: 2, message: "m" },
     ],
+    ["finished without a start time", { is_running: false, message: "done" }, null],
+    ["a start time that is a text", { is_running: false, start_time: "5" }, null],
+    ["a start time of 0", { is_running: true, start_time: 0 }, null],
     [
       "fields of the wrong type",
-      { is_running: false, start_time: "5", total_file_count: -1, current_file_count: 2.5, message: 7 },
-      { is_running: false },
+      { is_running: false, start_time: 5, total_file_count: -1, current_file_count: 2.5, message: 7 },
+      { is_running: false, start_time: 5 },
     ],
   ])("%s", (_label, reply, expected) => {
     const read = readWriteRulesProgress(reply);

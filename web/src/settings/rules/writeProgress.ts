@@ -10,15 +10,18 @@ export interface WriteRulesProgress {
   message?: string;
 }
 
-/** A poll reply as the dialog can use it; null when it says nothing about the run (no object, or no
- * `is_running` flag). Other fields of the wrong type read as absent. */
+/** A poll reply as the dialog can use it; null when it says nothing about the run: no object, no
+ * `is_running` flag, or no start time above 0 to tell this run from an earlier one by (a reply
+ * without one could never be taken, and the dialog would wait for ever). Other fields of the wrong
+ * type read as absent. */
 export function readWriteRulesProgress(reply: unknown): WriteRulesProgress | null {
   const fields = fieldsOf(reply);
   const running = booleanField(fields?.is_running);
-  if (!fields || running === undefined) return null;
+  const startTime = finiteNumberField(fields?.start_time);
+  if (!fields || running === undefined || startTime === undefined || startTime <= 0) return null;
   return {
     is_running: running,
-    start_time: finiteNumberField(fields.start_time),
+    start_time: startTime,
     total_file_count: countField(fields.total_file_count),
     current_file_count: countField(fields.current_file_count),
     message: textField(fields.message),

@@ -1,12 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  keptMountRows,
-  mountBody,
-  mountListFromReply,
-  newMountRow,
-  unmountBody,
-  type MountRow,
-} from "./mounts";
+import { keptMountRows, mountBody, mountNodes, newMountRow, unmountBody, type MountRow } from "./mounts";
 
 const row = (fields: Partial<MountRow>): MountRow => ({ ...newMountRow(), ...fields });
 
@@ -66,36 +59,20 @@ describe("mount requests", () => {
     });
   });
 
-  it.each([
-    [{}, []],
-    [{ server_names: null }, []],
-    [null, []],
-    [
+  it("draws each entry with its success line, an unreadable flag as an empty one", () => {
+    expect(mountNodes([{ name: "nas-01", success: false }, { name: "b" }])).toEqual([
       {
-        server_names: [
-          null,
-          { name: "nas-01", success: "no" },
-          { name: 7, success: true },
-          "c",
-          { name: "b", success: true },
-        ],
+        id: "nas-01",
+        label: "nas-01",
+        success: false,
+        children: [{ id: "nas-01-success", type: "success", value: false, isChild: true }],
       },
-      [
-        {
-          id: "nas-01",
-          label: "nas-01",
-          success: false,
-          children: [{ id: "nas-01-success", type: "success", value: false, isChild: true }],
-        },
-        {
-          id: "b",
-          label: "b",
-          success: true,
-          children: [{ id: "b-success", type: "success", value: true, isChild: true }],
-        },
-      ],
-    ],
-  ])("reads the list of %j", (reply, list) => {
-    expect(mountListFromReply(reply)).toEqual(list);
+      {
+        id: "b",
+        label: "b",
+        success: undefined,
+        children: [{ id: "b-success", type: "success", value: "", isChild: true }],
+      },
+    ]);
   });
 });

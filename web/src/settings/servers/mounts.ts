@@ -1,5 +1,5 @@
 // Mounted servers as the signed-in server reports them, and the bodies of the mount and unmount calls.
-import { booleanField, entriesOf, fieldsOf, textField } from "@/app/intake/fields";
+import type { MountEntry } from "@/app/intake/mounts";
 import type { Protocol } from "./remoteServers";
 
 export interface MountRow {
@@ -22,8 +22,9 @@ export interface MountBody {
 export interface MountNode {
   id: string;
   label: string;
-  success: boolean;
-  children: [{ id: string; type: "success"; value: boolean; isChild: true }];
+  /** Absent when the server sent no flag that could be read: an empty detail line. */
+  success?: boolean;
+  children: [{ id: string; type: "success"; value: boolean | ""; isChild: true }];
 }
 
 /** Unmounting names no call-back of its own; the server still expects one. */
@@ -59,21 +60,12 @@ export function unmountBody(names: readonly string[]): MountBody {
   };
 }
 
-/** One mounted server of the reply; an entry without a name is left out, a `success` that is not a
- * boolean reads as false. */
-function readMountNode(value: unknown): MountNode | null {
-  const fields = fieldsOf(value);
-  const name = textField(fields?.name);
-  if (!name) return null;
-  const success = booleanField(fields?.success) ?? false;
-  return {
+/** The nodes of a mount list read by its intake (`readMountsReply`), in reply order. */
+export function mountNodes(entries: readonly MountEntry[]): MountNode[] {
+  return entries.map(({ name, success }) => ({
     id: name,
     label: name,
     success,
-    children: [{ id: `${name}-success`, type: "success", value: success, isChild: true }],
-  };
-}
-
-export function mountListFromReply(reply: unknown): MountNode[] {
-  return entriesOf(fieldsOf(reply)?.server_names, readMountNode) ?? [];
+    children: [{ id: `${name}-success`, type: "success", value: success ?? "", isChild: true }],
+  }));
 }

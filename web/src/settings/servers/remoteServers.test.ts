@@ -5,7 +5,6 @@ import {
   deleteEntries,
   newRemoteRow,
   serverListFromTokens,
-  tokensOfReply,
   type RemoteServerEntry,
 } from "./remoteServers";
 
@@ -36,17 +35,6 @@ describe("completeRemoteRows", () => {
 });
 
 describe("server list", () => {
-  it.each([
-    [{}, null],
-    [{ remote_server_tokens: null }, null],
-    [{ remote_server_tokens: [] }, null],
-    [{ remote_server_tokens: "x" }, null],
-    [null, null],
-    [{ remote_server_tokens: {} }, {}],
-  ])("reply %j carries the map %j", (reply, tokens) => {
-    expect(tokensOfReply(reply)).toEqual(tokens);
-  });
-
   it("builds one node per server in the map's order, with its two detail nodes", () => {
     const list = serverListFromTokens({
       "build box": { base_url: "http://build:80", protocol: 1 },
@@ -63,6 +51,20 @@ describe("server list", () => {
         { id: "build box-protocol", type: "protocol", value: 1, isChild: true },
       ],
     });
+  });
+
+  it("shows a server whose fields could not be read with empty detail lines", () => {
+    const [node] = serverListFromTokens({ odd: {} });
+    expect(node.children.map((detail) => detail.value)).toEqual(["", ""]);
+    expect(deleteEntries([node])).toEqual([
+      {
+        name: "odd",
+        base_url: "",
+        protocol: undefined,
+        username: DELETE_CREDENTIAL_PLACEHOLDER,
+        password: DELETE_CREDENTIAL_PLACEHOLDER,
+      },
+    ]);
   });
 
   it("deletes with one placeholder credential in every entry", () => {

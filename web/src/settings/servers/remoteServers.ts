@@ -1,5 +1,6 @@
 // Remote servers as the signed-in server reports them, the add form's rows and the delete call's
 // entries.
+import type { RemoteServerToken, RemoteServerTokens } from "@/app/intake/remoteServers";
 
 export type Protocol = 1 | 2 | 3;
 
@@ -18,12 +19,7 @@ export interface RemoteServerEntry {
   password: string;
 }
 
-export interface RemoteServerToken {
-  base_url: string;
-  protocol: number;
-}
-
-export type RemoteServerTokens = Record<string, RemoteServerToken>;
+export type { RemoteServerToken, RemoteServerTokens };
 
 export interface RemoteServerDetail {
   id: string;
@@ -35,8 +31,10 @@ export interface RemoteServerDetail {
 export interface RemoteServerNode {
   id: string;
   label: string;
+  /** "" when the server sent none that could be read. */
   base_url: string;
-  protocol: number;
+  /** Absent when the server sent none that could be read. */
+  protocol?: number;
   children: [RemoteServerDetail, RemoteServerDetail];
 }
 
@@ -55,24 +53,17 @@ export function completeRemoteRows(rows: readonly RemoteServerEntry[]): RemoteSe
     .map((row) => ({ ...row }));
 }
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
-/** The reply's map of remote servers; none (missing, null or not an object) counts as no list. */
-export function tokensOfReply(reply: unknown): RemoteServerTokens | null {
-  if (!isObject(reply) || !isObject(reply.remote_server_tokens)) return null;
-  return reply.remote_server_tokens as RemoteServerTokens;
-}
-
+/** One node per server in the map's order; a field the server sent no usable value for shows as
+ * an empty detail line. */
 export function serverListFromTokens(tokens: RemoteServerTokens): RemoteServerNode[] {
   return Object.entries(tokens).map(([name, token]) => ({
     id: name,
     label: name,
-    base_url: token?.base_url,
-    protocol: token?.protocol,
+    base_url: token.base_url ?? "",
+    protocol: token.protocol,
     children: [
-      { id: `${name}-baseurl`, type: "baseUrl", value: token?.base_url, isChild: true },
-      { id: `${name}-protocol`, type: "protocol", value: token?.protocol, isChild: true },
+      { id: `${name}-baseurl`, type: "baseUrl", value: token.base_url ?? "", isChild: true },
+      { id: `${name}-protocol`, type: "protocol", value: token.protocol ?? "", isChild: true },
     ],
   }));
 }

@@ -1,25 +1,26 @@
 // The lists the remote-server and mount cards share: the mount card offers the remote servers, and
 // a mounted server may not be deleted. The settings view provides one set for its cards.
 import { inject, provide, ref, type InjectionKey, type Ref } from "vue";
+import { createCardLoad, type CardLoad } from "../cardLoads";
 import type { MountNode } from "./mounts";
 import type { RemoteServerNode } from "./remoteServers";
 
 export interface ServerLists {
   remoteServers: Ref<RemoteServerNode[]>;
   mounts: Ref<MountNode[]>;
-  /** Set until the mount list has been read: until then no server is known to be unmounted. */
-  mountsLoading: Ref<boolean>;
+  /** The mount card's load: until one has succeeded no server is known to be unmounted. */
+  mountsLoad: CardLoad;
 }
 
 const SERVER_LISTS: InjectionKey<ServerLists> = Symbol("serverLists");
 
-export function createServerLists(mountsLoading: Ref<boolean> = ref(true)): ServerLists {
-  return { remoteServers: ref([]), mounts: ref([]), mountsLoading };
+export function createServerLists(mountsLoad: CardLoad = createCardLoad()): ServerLists {
+  return { remoteServers: ref([]), mounts: ref([]), mountsLoad };
 }
 
-/** `mountsLoading` is the mount card's loading flag, which the view keeps. */
-export function provideServerLists(mountsLoading?: Ref<boolean>): ServerLists {
-  const lists = createServerLists(mountsLoading);
+/** `mountsLoad` is the mount card's load, which the view keeps. */
+export function provideServerLists(mountsLoad?: CardLoad): ServerLists {
+  const lists = createServerLists(mountsLoad);
   provide(SERVER_LISTS, lists);
   return lists;
 }

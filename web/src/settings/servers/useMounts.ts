@@ -1,12 +1,13 @@
 // The mount card's calls. A failed mount or unmount leaves the list as it was, without reloading it.
 //
 // API: useMounts({ baseUrl, lists, t, notify }) -> {
-//   loadMounts(), submitMounts(rows) -> boolean, unmountServers(names) -> boolean
+//   loadMounts() -> boolean, submitMounts(rows) -> boolean, unmountServers(names) -> boolean
 // }
-import { apiFetch, apiJson, ENDPOINTS } from "@/app/api";
+import { apiFetch, apiRead, ENDPOINTS } from "@/app/api";
+import { readMountsReply } from "@/app/intake/mounts";
 import { failureText } from "../failureText";
 import type { Notify } from "../toast";
-import { keptMountRows, mountBody, mountListFromReply, unmountBody, type MountRow } from "./mounts";
+import { keptMountRows, mountBody, mountNodes, unmountBody, type MountRow } from "./mounts";
 import type { ServerLists } from "./serverLists";
 
 export interface MountsOptions {
@@ -19,15 +20,17 @@ export interface MountsOptions {
 export function useMounts(options: MountsOptions) {
   const { baseUrl, lists, t, notify } = options;
 
-  async function loadMounts(): Promise<void> {
-    lists.mountsLoading.value = true;
-    try {
-      lists.mounts.value = mountListFromReply(await apiJson<unknown>(baseUrl, ENDPOINTS.mounts));
-    } catch (error) {
-      notify("error", failureText(error, "Failed to fetch mount servers"));
-    } finally {
-      lists.mountsLoading.value = false;
-    }
+  /** A reply that carries no readable list fails like a refused call: the list stays as it was,
+   * and no server counts as unmounted until a load succeeds. */
+  function loadMounts(): Promise<boolean> {
+    return lists.mountsLoad.run(async () => {
+      try {
+        lists.mounts.value = mountNodes(await apiRead(baseUrl, ENDPOINTS.mounts, readMountsReply));
+      } catch (error) {
+        notify("error", failureText(error, "Failed to fetch mount servers"));
+        throw error;
+      }
+    });
   }
 
   async function submitMounts(rows: readonly MountRow[]): Promise<boolean> {

@@ -1,22 +1,22 @@
 // The remote-server card's calls and the `remote_servers` cache that lets it show the last list at
 // once. Passwords go to the server only: they are neither logged nor kept.
 //
-// API: useRemoteServers({ baseUrl, lists, t, notify, remember, storage?, addTimeoutMs? }) -> {
-//   loading, applyRemoteServerTokens(reply), showCachedRemoteServers(), loadRemoteServers(),
+// API: useRemoteServers({ baseUrl, lists, t, notify, remember, storage?, addTimeoutMs?, load? }) -> {
+//   load, applyRemoteServerTokens(read), showCachedRemoteServers(), loadRemoteServers() -> boolean,
 //   submitRemoteServers(rows) -> boolean, deleteRemoteServers(ticked) -> boolean
 // }
 // `remember` gets every row sent by a successful add, in order (the server history).
-import { ref, type Ref } from "vue";
-import { apiFetch, apiJson, ENDPOINTS, timeoutSignal } from "@/app/api";
+import { apiFetch, apiJson, apiRead, ENDPOINTS, timeoutSignal } from "@/app/api";
+import { readRemoteServersReply, type RemoteServersReply } from "@/app/intake/remoteServers";
 import { REMOTE_SERVERS_KEY } from "@/app/session";
-import { writeStored } from "@/shared/stored/storageWrite";
+import { removeStored, writeStored } from "@/shared/stored/storageWrite";
+import { createCardLoad, type CardLoad } from "../cardLoads";
 import { failureText } from "../failureText";
 import type { Notify } from "../toast";
 import {
   completeRemoteRows,
   deleteEntries,
   serverListFromTokens,
-  tokensOfReply,
   type RemoteServerEntry,
   type RemoteServerNode,
 } from "./remoteServers";
@@ -33,25 +33,28 @@ export interface RemoteServersOptions {
   remember: (row: RemoteServerEntry) => void;
   storage?: Pick<Storage, "getItem" | "setItem" | "removeItem">;
   addTimeoutMs?: number;
-  /** The card's loading flag, when the view keeps it. */
-  loading?: Ref<boolean>;
+  /** The card's load, when the view keeps it. */
+  load?: CardLoad;
 }
 
 export function useRemoteServers(options: RemoteServersOptions) {
   const { baseUrl, lists, t, notify } = options;
   const storage = options.storage ?? localStorage;
-  const loading = options.loading ?? ref(true);
+  const load = options.load ?? createCardLoad();
 
-  function applyRemoteServerTokens(reply: unknown): void {
-    const tokens = tokensOfReply(reply);
-    if (tokens === null) {
+  /** A reply without a map empties the list; the cache keeps only what could be read. */
+  function applyRemoteServerTokens({ tokens }: RemoteServersReply): void {
+    if (tokens === undefined) {
       lists.remoteServers.value = [];
       storage.removeItem(REMOTE_SERVERS_KEY);
       return;
     }
     lists.remoteServers.value = serverListFromTokens(tokens);
-    // Only a head start for the next opening: a cache that does not fit is left out quietly.
-    writeStored(storage, REMOTE_SERVERS_KEY, JSON.stringify(tokens));
+    // Only a head start for the next opening: a cache that does not fit is dropped quietly, since
+    // a stale one would mislead.
+    if (!writeStored(storage, REMOTE_SERVERS_KEY, JSON.stringify(tokens), undefined, "warn")) {
+      removeStored(storage, REMOTE_SERVERS_KEY);
+    }
   }
 
   /** A cache that is not JSON is dropped quietly: it is only a head start on the server's answer. */
@@ -64,18 +67,21 @@ export function useRemoteServers(options: RemoteServersOptions) {
     } catch {
       tokens = undefined;
     }
-    applyRemoteServerTokens({ remote_server_tokens: tokens });
+    applyRemoteServerTokens(
+      readRemoteServersReply({ remote_server_tokens: tokens }) ?? { tokens: undefined },
+    );
   }
 
-  async function loadRemoteServers(): Promise<void> {
-    loading.value = true;
-    try {
-      applyRemoteServerTokens(await apiJson<unknown>(baseUrl, ENDPOINTS.remoteServers));
-    } catch (error) {
-      notify("error", failureText(error, "Failed to fetch remote servers"));
-    } finally {
-      loading.value = false;
-    }
+  /** A reply that carries no readable map fails like a refused call; the list stays as it was. */
+  function loadRemoteServers(): Promise<boolean> {
+    return load.run(async () => {
+      try {
+        applyRemoteServerTokens(await apiRead(baseUrl, ENDPOINTS.remoteServers, readRemoteServersReply));
+      } catch (error) {
+        notify("error", failureText(error, "Failed to fetch remote servers"));
+        throw error;
+      }
+    });
   }
 
   async function submitRemoteServers(rows: readonly RemoteServerEntry[]): Promise<boolean> {
@@ -91,12 +97,12 @@ export function useRemoteServers(options: RemoteServersOptions) {
       } finally {
         dispose();
       }
-      const reply: unknown = await response.json();
-      if (tokensOfReply(reply) === null) {
+      const read = readRemoteServersReply(await response.json());
+      if (read?.tokens === undefined) {
         notify("error", t("settings.serverAddFailed"));
         return false;
       }
-      applyRemoteServerTokens(reply);
+      applyRemoteServerTokens(read);
       sent.forEach(options.remember);
       notify("success", t("search.remoteServersAddedSuccess"));
       return true;
@@ -117,10 +123,14 @@ export function useRemoteServers(options: RemoteServersOptions) {
       return false;
     }
     try {
-      const reply = await apiJson<unknown>(baseUrl, ENDPOINTS.deleteRemoteServers, {
-        body: { remote_servers: deleteEntries(ticked) },
-      });
-      applyRemoteServerTokens(reply);
+      const read = readRemoteServersReply(
+        await apiJson<unknown>(baseUrl, ENDPOINTS.deleteRemoteServers, {
+          body: { remote_servers: deleteEntries(ticked) },
+        }),
+      );
+      // The server took the delete but said nothing usable about what is left: ask it.
+      if (read) applyRemoteServerTokens(read);
+      else void loadRemoteServers();
     } catch (error) {
       notify("error", failureText(error, "Failed to delete remote servers"));
       return false;
@@ -130,7 +140,7 @@ export function useRemoteServers(options: RemoteServersOptions) {
   }
 
   return {
-    loading,
+    load,
     applyRemoteServerTokens,
     showCachedRemoteServers,
     loadRemoteServers,

@@ -4,7 +4,7 @@
 //   Shows its own toast ("Copied: <path>" / "Failed to cut: <reason>") and never rejects.
 
 import { ElMessage } from "element-plus";
-import { apiUrl, ENDPOINTS, requestInit } from "@/app/api";
+import { apiUrl, ENDPOINTS, requestInit, serverFetch } from "@/app/api";
 import { i18n } from "@/locales";
 
 export type ClipboardOperation = "copy" | "cut";
@@ -34,7 +34,7 @@ export async function performClipboardOperation(
   }
   try {
     const endpoint = ENDPOINTS.clipboard;
-    const response = await fetch(
+    const response = await serverFetch(
       apiUrl(baseUrl, endpoint.path),
       requestInit(endpoint, { body: { files: [path], operation: OPERATION_CODES[operation] } }),
     );

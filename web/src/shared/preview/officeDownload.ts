@@ -1,4 +1,5 @@
 import { defineComponent, h, onBeforeUnmount, ref, watch, type Component } from "vue";
+import { serverFetch } from "@/app/api";
 
 /**
  * The spreadsheet and PDF viewers download their file with a request that nothing ends. A preview
@@ -27,7 +28,7 @@ export function withOwnDownload(viewer: Component): Component {
           download?.abort();
           const current = (download = new AbortController());
           try {
-            const response = await fetch(src, { signal: current.signal });
+            const response = await serverFetch(src, { signal: current.signal });
             if (!response.ok) throw new Error(`HTTP ${response.status}`);
             const file = await response.blob();
             if (current.signal.aborted) return;

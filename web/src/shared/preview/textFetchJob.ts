@@ -1,3 +1,4 @@
+import { serverFetch } from "@/app/api";
 import type { TextFetchReply, TextFetchRequest } from "./textFetchProtocol";
 
 /** The worker's side: fetches the file and passes its body on part by part as it arrives. */
@@ -7,7 +8,7 @@ export async function fetchTextJob(
   fetchFile: typeof fetch = fetch,
 ): Promise<void> {
   try {
-    const response = await fetchFile(url, { headers });
+    const response = await serverFetch(url, { headers }, fetchFile);
     post({ type: "status", ok: response.ok, status: response.status }, []);
     if (!response.ok) return;
     const body = response.body;

@@ -71,7 +71,7 @@ describe("a preview's file received in a worker", () => {
     });
     const shown = Array.from({ length: rows.count }, (_, row) => rowText(text, rows, row));
     expect(shown).toEqual(["first line", "second line", "third éé line", ""]);
-    expect(fetchFile).toHaveBeenCalledWith(request.url, { headers: request.headers });
+    expect(fetchFile).toHaveBeenCalledWith(request.url, { headers: request.headers, redirect: "manual" });
     expect(onPage).not.toHaveBeenCalled();
     expect(inProcess.isTerminated()).toBe(true);
   });
