@@ -222,12 +222,9 @@ export const FILETIME_EPOCH_OFFSET_MS = 11644473600000;
 /** Sizes travel in bytes; forms that show megabytes convert by 1024 x 1024. */
 export const BYTES_PER_MEGABYTE = 1024 * 1024;
 
+/** Sizes travel as whole bytes. */
 export function megabytesToBytes(megabytes: number): number {
-  return megabytes * BYTES_PER_MEGABYTE;
-}
-
-export function bytesToMegabytes(bytes: number): number {
-  return bytes / BYTES_PER_MEGABYTE;
+  return Math.round(Number(megabytes) * BYTES_PER_MEGABYTE);
 }
 
 /** A window of hits: 0-based indexes of the first and the last hit, both inclusive. */
@@ -240,13 +237,4 @@ export interface HitWindow {
 export function pageWindow(page: number, pageSize: number): HitWindow {
   const start = (page - 1) * pageSize;
   return { start, end: start + pageSize - 1 };
-}
-
-/** The windows that cover `total` hits in chunks of `chunk` rows, the last one cut at the end. */
-export function coveringWindows(total: number, chunk: number): HitWindow[] {
-  const windows: HitWindow[] = [];
-  for (let start = 0; start < total; start += chunk) {
-    windows.push({ start, end: Math.min(start + chunk - 1, total - 1) });
-  }
-  return windows;
 }

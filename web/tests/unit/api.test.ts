@@ -5,7 +5,6 @@ import {
   apiJson,
   apiRead,
   apiUrl,
-  coveringWindows,
   isAbortError,
   isTimeoutError,
   megabytesToBytes,
@@ -165,20 +164,5 @@ describe("units and windows", () => {
     [3, 50, { start: 100, end: 149 }],
   ])("page %i of %i rows is %j", (page, size, expected) => {
     expect(pageWindow(page, size)).toEqual(expected);
-  });
-
-  it.each([
-    [0, []],
-    [1000, [{ start: 0, end: 999 }]],
-    [
-      2001,
-      [
-        { start: 0, end: 999 },
-        { start: 1000, end: 1999 },
-        { start: 2000, end: 2000 },
-      ],
-    ],
-  ])("covers %i hits in export pages", (total, expected) => {
-    expect(coveringWindows(total, 1000)).toEqual(expected);
   });
 });
