@@ -472,12 +472,13 @@ test("the frame works embedded in another view's dialog and shares the saved pre
   await page.goto(`${harnessSite.url}${EMBED_PAGE}?api=${encodeURIComponent(fake.url)}`);
   await page.getByTestId("open-condition").click();
   const dialog = page.getByRole("dialog");
-  await dialog.locator(".search-input input").fill("notes");
+  await dialog.locator(".search-input input").fill("notes|report");
   await expect(dialog.locator(".el-table__body tr.el-table__row")).toHaveCount(10);
   await dialog.getByText("Advanced Options").click();
   await dialog.getByTestId("case-sensitive").click();
   await page.getByTestId("save-condition").click();
   const saved = JSON.parse((await page.getByTestId("saved").textContent()) ?? "{}") as SearchRequest;
-  expect(saved).toMatchObject({ search_content: "notes", case_sensitive: true, start: 0, end: 1 });
+  // A condition holds the query as typed, whatever the embedded view would send for it.
+  expect(saved).toMatchObject({ search_content: "notes|report", case_sensitive: true, start: 0, end: 1 });
   expect(await page.evaluate(() => localStorage.getItem("caseSensitivePref"))).toBe("true");
 });
