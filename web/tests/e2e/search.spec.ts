@@ -85,8 +85,10 @@ test.describe("typing", () => {
     await expect(bodyRows(page)).toHaveCount(0);
     await expect(total(page)).toHaveText("Total: 0");
     await expect(page.getByTestId("position-bar")).toHaveCount(0);
-    await page.waitForTimeout(300);
-    expect(searchRequests(fake).length).toBe(before);
+    // A request for the cleared box would have gone out before the next query's.
+    await searchInput(page).fill("report");
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
+    expect(searchRequests(fake).slice(before).map((r) => r.search_content)).toEqual(["report"]);
   });
 
   test("rewrites operators before sending and the server combines them", async ({ app, page, fake }) => {
@@ -202,8 +204,11 @@ test.describe("windows", () => {
     const box = (await bodyRows(page).nth(4).boundingBox())!;
     await page.mouse.move(box.x + 50, box.y + box.height / 2);
     await page.mouse.wheel(200, 0);
-    await page.waitForTimeout(400);
-    expect(searchRequests(fake).length).toBe(before);
+    // A fetch for the sideways movement would have gone out before the downward step's, which
+    // waits for the same quiet period.
+    await page.mouse.wheel(0, 100);
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
+    expect(searchRequests(fake).slice(before).map((r) => r.start)).toEqual([3]);
   });
 
   test("dragging the position bar to the end of 50,000,000 hits shows the last hits", async ({
