@@ -6,9 +6,6 @@ import { fileTimeToDate } from "@/shared/format";
 import type { SearchForm } from "./searchForm";
 import { SEARCH_FORM_FIELD_TYPES, type RouteFieldType, type RouteFieldTypes } from "./routeParamsFields";
 
-/** Base64 of the UTF-8 JSON text of an object of search-form fields in wire units. */
-export type RouteParams = string;
-
 const BASE64_TEXT = /^[A-Za-z0-9+/]*$/;
 const BYTES_PER_MEGABYTE = 1048576;
 
