@@ -233,8 +233,12 @@ export interface HitWindow {
   end: number;
 }
 
-/** Page `page` (counted from 1) of `pageSize` rows. */
-export function pageWindow(page: number, pageSize: number): HitWindow {
-  const start = (page - 1) * pageSize;
-  return { start, end: start + pageSize - 1 };
+/** The window of `size` hits from `start`; with `total`, cut at the last hit. */
+export function windowAt(start: number, size: number, total = Infinity): HitWindow {
+  return { start, end: Math.min(start + size - 1, total - 1) };
+}
+
+/** Page `page` (counted from 1) of `pageSize` rows; with `total`, the last page cut at the last hit. */
+export function pageWindow(page: number, pageSize: number, total?: number): HitWindow {
+  return windowAt((page - 1) * pageSize, pageSize, total);
 }

@@ -13,7 +13,7 @@
 //           moves it (the pager and page keys move it through handleSearch).
 
 import { computed, nextTick, onBeforeUnmount, ref, shallowRef, watch, type Ref } from "vue";
-import { pageWindow, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
+import { pageWindow, windowAt, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
 import { isAbortError, useSingleFlightSearch } from "@/shared/searchRunner";
 import {
   maxStartPosition,
@@ -22,7 +22,6 @@ import {
   startFromScrollTop,
   virtualContentHeight as contentHeightFor,
   wheelMove,
-  windowAt,
 } from "./resultWindow";
 import { selectionPlacer } from "./selectionState";
 
@@ -215,7 +214,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     loading.value = true;
     try {
       const first = start ?? pageWindow(currentPage.value, pageSize.value).start;
-      const last = end ?? first + pageSize.value - 1;
+      const last = end ?? windowAt(first, pageSize.value).end;
       const reply = await options.fetchWindow(first, last, signal);
       // Checked when the rows are about to be shown: a newer search, a
       // cleared box or a Reset has moved on, and old rows must not return.
@@ -377,7 +376,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
       flags.ignoreCurrentPageWatch = false;
       return;
     }
-    const s = (currentPage.value - 1) * pageSize.value;
+    const s = pageWindow(currentPage.value, pageSize.value).start;
     if (s !== currentStartPosition.value && wheelDebounceTimer === null) {
       currentStartPosition.value = s;
       if (s <= maxStartPositionForWheel.value) void nextTick(() => moveBarToStart(s));
@@ -386,7 +385,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
 
   watch(totalResults, () => {
     if (followPage) return;
-    const s = (currentPage.value - 1) * pageSize.value;
+    const s = pageWindow(currentPage.value, pageSize.value).start;
     currentStartPosition.value = s;
     void nextTick(() => {
       if (showPositionBar.value) moveBarToStart(Math.min(s, maxStartPositionForWheel.value));

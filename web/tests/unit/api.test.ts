@@ -160,9 +160,11 @@ describe("units and windows", () => {
   });
 
   it.each([
-    [1, 50, { start: 0, end: 49 }],
-    [3, 50, { start: 100, end: 149 }],
-  ])("page %i of %i rows is %j", (page, size, expected) => {
-    expect(pageWindow(page, size)).toEqual(expected);
+    [1, 50, undefined, { start: 0, end: 49 }],
+    [3, 50, undefined, { start: 100, end: 149 }],
+    [3, 50, 150, { start: 100, end: 149 }],
+    [3, 50, 120, { start: 100, end: 119 }],
+  ])("page %i of %i rows of %s hits is %j", (page, size, total, expected) => {
+    expect(pageWindow(page, size, total)).toEqual(expected);
   });
 });
