@@ -206,9 +206,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   ): Promise<void> {
     const searchId = ++lastSearchId;
     if (!form.value.search_content) {
-      shownWindowId++;
-      searchResults.value = [];
-      totalResults.value = 0;
+      emptyShownWindow();
       return;
     }
     loading.value = true;
@@ -248,20 +246,27 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     }
   }
 
+  /** Ends the shown window: a reply or icons still on their way for it must not bring it back. */
+  function emptyShownWindow(): void {
+    lastSearchId++;
+    shownWindowId++;
+    searchResults.value = [];
+    totalResults.value = 0;
+  }
+
+  // Set while the form that `resetForm` put in place reaches the watcher below.
+  let resetting = false;
+
   // Any change of the form, a whole replacement included, starts a new search at once.
   watch(
     options.watchedForm ?? form,
     () => {
-      options.onFormChange?.();
+      if (!resetting) options.onFormChange?.();
       if (form.value.search_content) {
         currentPage.value = 1;
         handleSearch();
       } else {
-        // A cleared box ends the shown window: its icons, still on their way, must not bring it back.
-        shownWindowId++;
-        searchResults.value = [];
-        totalResults.value = 0;
-        lastSearchId++;
+        emptyShownWindow();
         loading.value = false;
       }
     },
@@ -404,13 +409,19 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
 
   /** Empties the shown window, as Reset does. */
   function clearResults(): void {
-    lastSearchId++;
-    shownWindowId++;
-    searchResults.value = [];
-    totalResults.value = 0;
+    emptyShownWindow();
     currentPage.value = 1;
     globalSelectedIndex.value = -1;
     selectedRowIndex.value = -1;
+  }
+
+  /** Puts `next` in place of the form as Reset does: it searches as any change does, but without
+   * `onFormChange`, which stands for the user's own edits. */
+  function resetForm(next: F): void {
+    resetting = true;
+    form.value = next;
+    // Past the watcher's run, or at once when the new form changed nothing it watches.
+    void nextTick(() => (resetting = false));
   }
 
   function dispose(): void {
@@ -450,6 +461,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     updateSelectionFromGlobalIndex,
     moveBarToStart,
     clearResults,
+    resetForm,
     setRowIcons,
     isSearching: runner.isSearching,
   };
