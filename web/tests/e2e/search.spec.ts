@@ -88,7 +88,11 @@ test.describe("typing", () => {
     // A request for the cleared box would have gone out before the next query's.
     await searchInput(page).fill("report");
     await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
-    expect(searchRequests(fake).slice(before).map((r) => r.search_content)).toEqual(["report"]);
+    expect(
+      searchRequests(fake)
+        .slice(before)
+        .map((r) => r.search_content),
+    ).toEqual(["report"]);
   });
 
   test("rewrites operators before sending and the server combines them", async ({ app, page, fake }) => {
@@ -208,7 +212,11 @@ test.describe("windows", () => {
     // waits for the same quiet period.
     await page.mouse.wheel(0, 100);
     await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
-    expect(searchRequests(fake).slice(before).map((r) => r.start)).toEqual([3]);
+    expect(
+      searchRequests(fake)
+        .slice(before)
+        .map((r) => r.start),
+    ).toEqual([3]);
   });
 
   test("dragging the position bar to the end of 50,000,000 hits shows the last hits", async ({
