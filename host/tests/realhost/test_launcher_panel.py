@@ -1,6 +1,7 @@
 """The launcher panel in the real program against the fake Querrin server: the tiles are the list the
 server stores, in its order; a double click opens the item through the server; removing an item in
-edit mode saves the list without it, and the server then holds what the panel shows."""
+edit mode asks first, then saves the list without it, and the server then holds what the panel
+shows."""
 
 import json
 import unittest
@@ -81,10 +82,14 @@ class LauncherPanelTest(unittest.TestCase):
           const tile = [...document.querySelectorAll('.launcher-tile')]
             .find((t) => t.querySelector('.tile-name').textContent.trim() === 'run.bat');
           tile.querySelector('.tile-remove').click(); return 1; })()""")
-        # A confirmation may be asked first; accept it.
-        wait_until(lambda: self.host.eval(
-            "(document.querySelector('.el-message-box .el-button--primary')?.click(), "
-            "document.querySelectorAll('.launcher-tile').length === 3)"), 10)
+        question = wait_until(lambda: self.host.eval(
+            "document.querySelector('.el-message-box__message')?.textContent.trim() ?? ''"), 10)
+        self.assertEqual(question, 'Are you sure you want to delete "run.bat"?')
+        self.assertEqual(self.host.eval("document.querySelectorAll('.launcher-tile').length"), 4,
+                         "the item went before the question was answered")
+        self.host.eval("(document.querySelector('.el-message-box .el-button--primary').click(), 1)")
+        self.assertTrue(wait_until(lambda: self.host.eval(
+            "document.querySelectorAll('.launcher-tile').length === 3"), 10), "the item stayed")
         self.assertTrue(wait_until(lambda: len(self.logged("POST", "/api/launcher_groups")) > saves, 10),
                         "the removal was not saved")
         self.assertTrue(wait_until(lambda: self.host.eval(SHOWN) == self.stored_names(), 10))

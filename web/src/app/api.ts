@@ -252,17 +252,9 @@ export function timeoutSignal(
   };
 }
 
-/** FILETIME: 100-nanosecond ticks since 1601-01-01 00:00:00 UTC. */
-export const FILETIME_TICKS_PER_MS = 10000;
-/** Milliseconds from 1601-01-01 to 1970-01-01 (both UTC). */
-export const FILETIME_EPOCH_OFFSET_MS = 11644473600000;
-
+/** Sizes travel as whole bytes. */
 export function megabytesToBytes(megabytes: number): number {
-  return megabytes * BYTES_PER_MEGABYTE;
-}
-
-export function bytesToMegabytes(bytes: number): number {
-  return bytes / BYTES_PER_MEGABYTE;
+  return Math.round(Number(megabytes) * BYTES_PER_MEGABYTE);
 }
 
 /** A window of hits: 0-based indexes of the first and the last hit, both inclusive. */
@@ -271,17 +263,12 @@ export interface HitWindow {
   end: number;
 }
 
-/** Page `page` (counted from 1) of `pageSize` rows. */
-export function pageWindow(page: number, pageSize: number): HitWindow {
-  const start = (page - 1) * pageSize;
-  return { start, end: start + pageSize - 1 };
+/** The window of `size` hits from `start`; with `total`, cut at the last hit. */
+export function windowAt(start: number, size: number, total = Infinity): HitWindow {
+  return { start, end: Math.min(start + size - 1, total - 1) };
 }
 
-/** The windows that cover `total` hits in chunks of `chunk` rows, the last one cut at the end. */
-export function coveringWindows(total: number, chunk: number): HitWindow[] {
-  const windows: HitWindow[] = [];
-  for (let start = 0; start < total; start += chunk) {
-    windows.push({ start, end: Math.min(start + chunk - 1, total - 1) });
-  }
-  return windows;
+/** Page `page` (counted from 1) of `pageSize` rows; with `total`, the last page cut at the last hit. */
+export function pageWindow(page: number, pageSize: number, total?: number): HitWindow {
+  return windowAt((page - 1) * pageSize, pageSize, total);
 }

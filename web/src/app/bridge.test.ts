@@ -51,13 +51,14 @@ describe("bridge", () => {
     expect(select).toEqual([""]);
     expect(host.listeners).toHaveLength(1);
 
+    const unlistens = () => host.calls.filter((c) => c.cmd === "plugin:event|unlisten");
+    const unlistenNavigate = { cmd: "plugin:event|unlisten", args: { event: "navigate", eventId: 40 } };
     await stopNavigate();
+    expect(unlistens()).toEqual([unlistenNavigate]);
     await stopNavigate();
     host.deliver("navigate", "/settings");
     expect(navigate).toHaveLength(1);
-    expect(host.calls.filter((c) => c.cmd === "plugin:event|unlisten")).toEqual([
-      { cmd: "plugin:event|unlisten", args: { event: "navigate", eventId: 40 } },
-    ]);
+    expect(unlistens()).toEqual([unlistenNavigate]);
     expect(host.calls[0]).toEqual({
       cmd: "plugin:event|listen",
       args: { event: "navigate", target: { kind: "Any" }, handler: 1 },

@@ -1,5 +1,7 @@
 // The launcher panel's own two-language dictionary; the panel does not use the message catalogue.
 
+import { viewTextLookup } from "@/shared/viewTexts";
+
 const TEXTS = {
   searchPlaceholder: { en: "Search launcher items...", zh: "搜索启动项..." },
   groupPlaceholder: { en: "Select group", zh: "选择分组" },
@@ -73,14 +75,8 @@ const TEXTS = {
 
 export type LauncherTextKey = keyof typeof TEXTS;
 
-export const LAUNCHER_TEXT_KEYS = Object.keys(TEXTS) as LauncherTextKey[];
-
 /** The text of `locale`, else the English one, else the key itself. */
-export function launcherText(locale: string, key: string): string {
-  if (!Object.hasOwn(TEXTS, key)) return key;
-  const entry: Record<string, string> = TEXTS[key as LauncherTextKey];
-  return Object.hasOwn(entry, locale) ? entry[locale] : entry.en;
-}
+export const launcherText = viewTextLookup(TEXTS);
 
 /** Puts `name` where the text says "{name}", exactly as typed: no replacement patterns apply. */
 export function withName(text: string, name: string): string {

@@ -6,6 +6,7 @@
 // API: createPanelKeyHandler(options) -> (event: KeyboardEvent) => void
 
 import type { Ref } from "vue";
+import { handleKeyboardMenuKey, isTextField } from "@/shared/keyboardMenu";
 import { isShortcutBlocked } from "@/shared/shortcuts";
 import type { LauncherItem } from "./launcherModel";
 import type { ItemMenu } from "./useItemMenu";
@@ -30,34 +31,21 @@ export interface PanelKeyboardOptions {
   clearPanelFilters(): void;
 }
 
-function isTextField(element: Element | null): boolean {
-  if (!element) return false;
-  if (["INPUT", "TEXTAREA", "SELECT"].includes(element.tagName)) return true;
-  return (element as HTMLElement).isContentEditable === true;
-}
-
 export function createPanelKeyHandler(options: PanelKeyboardOptions) {
   const { menu, previewVisible, visibleItems, selectedIndex } = options;
   const matches = options.matchShortcut;
   const consume = (event: KeyboardEvent) => event.preventDefault();
   const selectedItem = () => visibleItems.value[selectedIndex.value];
 
+  const keyboardMenu = {
+    moveHighlight: (delta: -1 | 1) => menu.moveHighlight(delta),
+    runHighlighted: () => menu.runHighlighted(),
+    close: () => menu.closeItemMenu(),
+  };
   function handleMenuKey(event: KeyboardEvent): void {
-    switch (event.key) {
-      case "ArrowUp":
-      case "ArrowDown":
-        consume(event);
-        menu.moveHighlight(event.key === "ArrowUp" ? -1 : 1);
-        return;
-      case "Enter":
-        consume(event);
-        menu.runHighlighted();
-        return;
-      case "ArrowLeft":
-      case "Escape":
-        consume(event);
-        menu.closeItemMenu();
-    }
+    if (handleKeyboardMenuKey(event, keyboardMenu) || event.key !== "Escape") return;
+    consume(event);
+    menu.closeItemMenu();
   }
 
   function handleEscape(event: KeyboardEvent): void {

@@ -1,5 +1,7 @@
 // The quick launcher's own two-language dictionary; the view does not use the message catalogue.
 
+import { viewTextLookup } from "@/shared/viewTexts";
+
 const TEXTS = {
   searchContent: { en: "Search Content", zh: "搜索内容" },
   searchContentPlaceholder: { en: "Enter search content", zh: "请输入搜索内容" },
@@ -65,11 +67,5 @@ const TEXTS = {
 
 export type QuickLauncherTextKey = keyof typeof TEXTS;
 
-export const QUICK_LAUNCHER_TEXT_KEYS = Object.keys(TEXTS) as QuickLauncherTextKey[];
-
 /** The text of `locale`, else the English one, else the key itself. */
-export function quickLauncherText(locale: string, key: string): string {
-  if (!Object.hasOwn(TEXTS, key)) return key;
-  const entry: Record<string, string> = TEXTS[key as QuickLauncherTextKey];
-  return Object.hasOwn(entry, locale) ? entry[locale] : entry.en;
-}
+export const quickLauncherText = viewTextLookup(TEXTS);

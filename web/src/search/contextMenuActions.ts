@@ -4,16 +4,17 @@
 //
 // API: useSearchRowActions(options) -> SearchRowActions (the menu's handlers over result rows)
 //   (handleRun, handleLocate, handleEnterFolder, handlePreview, handleDownload,
-//    handleCopyMetaData, handleCopy, handleCut), for the menu, the keys and the table's double click.
+//    handleCopyMetaData, handleCopy, handleCut), for the menu, the keys and the table's double click;
+//   useRowActions(options): the same without the folder entry, for the content search.
 
 import type { Ref } from "vue";
 import type { ResultRow } from "@/app/api";
-import { fileActionTexts, useFileActions } from "@/shared/fileActions";
+import { fileActionTexts, useFileActions, type MetaDataOptions } from "@/shared/fileActions";
 import type { FileInfo } from "@/shared/preview";
 import type { ContextMenuHandlers } from "./contextMenuEntries";
 import { enterFolderPath } from "./contextMenuPaths";
 
-interface RowActionOptions {
+export interface RowActionOptions {
   /** The server base URL at the moment of the call. */
   baseUrl(): string;
   previewVisible: Ref<boolean>;
@@ -24,6 +25,8 @@ interface RowActionOptions {
     ReturnType<typeof useFileActions>,
     "handleRun" | "handleLocate" | "handleDownload" | "handleCopyMetaData" | "handleCopy" | "handleCut"
   >;
+  /** What the copied metadata holds besides the file's own fields. */
+  metaData?(): MetaDataOptions;
 }
 
 /**
@@ -43,28 +46,14 @@ export type SearchRowActions = Omit<
   handleDownload(file: FileInfo): void;
 };
 
-export function useSearchRowActions(options: SearchRowActionOptions): SearchRowActions {
+/** The actions every result view has: open, locate, preview, download and the clipboard ones. */
+export function useRowActions(options: RowActionOptions): Omit<SearchRowActions, "handleEnterFolder"> {
   const files =
     options.fileActions ?? useFileActions({ baseUrl: options.baseUrl, text: fileActionTexts("search") });
-  const closingMenu =
-    <A extends unknown[]>(action: (...args: A) => unknown) =>
-    (...args: A) => {
-      options.closeContextMenu();
-      void action(...args);
-    };
-
-  const enterFolder =
-    "enterFolder" in options
-      ? options.enterFolder
-      : (row: ResultRow) => {
-          options.form.value.path = enterFolderPath(row);
-        };
-
   return {
-    handleRun: closingMenu((row: ResultRow, admin: boolean) => files.handleRun(row, admin)),
-    handleLocate: closingMenu((row: ResultRow) => files.handleLocate(row)),
-    handleEnterFolder: closingMenu((row: ResultRow) => enterFolder(row)),
-    handlePreview: closingMenu((row: ResultRow) => {
+    handleRun: closingMenu(options, (row: ResultRow, admin: boolean) => files.handleRun(row, admin)),
+    handleLocate: closingMenu(options, (row: ResultRow) => files.handleLocate(row)),
+    handlePreview: closingMenu(options, (row: ResultRow) => {
       options.previewFileInfo.value = {
         name: row.name,
         full_path: row.full_path,
@@ -74,9 +63,34 @@ export function useSearchRowActions(options: SearchRowActionOptions): SearchRowA
       options.previewVisible.value = true;
     }),
     // Also answers the preview dialog's download request, with the file it shows.
-    handleDownload: closingMenu((file: FileInfo) => files.handleDownload(file)),
-    handleCopyMetaData: closingMenu((row: ResultRow) => files.handleCopyMetaData(row)),
-    handleCopy: closingMenu((row: ResultRow) => files.handleCopy(row)),
-    handleCut: closingMenu((row: ResultRow) => files.handleCut(row)),
+    handleDownload: closingMenu(options, (file: FileInfo) => files.handleDownload(file)),
+    handleCopyMetaData: closingMenu(options, (row: ResultRow) =>
+      options.metaData ? files.handleCopyMetaData(row, options.metaData()) : files.handleCopyMetaData(row),
+    ),
+    handleCopy: closingMenu(options, (row: ResultRow) => files.handleCopy(row)),
+    handleCut: closingMenu(options, (row: ResultRow) => files.handleCut(row)),
+  };
+}
+
+function closingMenu<A extends unknown[]>(
+  options: Pick<RowActionOptions, "closeContextMenu">,
+  action: (...args: A) => unknown,
+) {
+  return (...args: A) => {
+    options.closeContextMenu();
+    void action(...args);
+  };
+}
+
+export function useSearchRowActions(options: SearchRowActionOptions): SearchRowActions {
+  const enterFolder =
+    "enterFolder" in options
+      ? options.enterFolder
+      : (row: ResultRow) => {
+          options.form.value.path = enterFolderPath(row);
+        };
+  return {
+    ...useRowActions(options),
+    handleEnterFolder: closingMenu(options, (row: ResultRow) => enterFolder(row)),
   };
 }

@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
   buildContextMenuEntries,
-  getMenuItemIndex,
   runContextMenuAction,
   type ContextMenuAction,
   type ContextMenuHandlers,
@@ -43,16 +42,6 @@ describe("buildContextMenuEntries", () => {
   ] as const)("%s", (_label, row, mode, expected) => {
     const entries = buildContextMenuEntries(row, mode).map((e) => [e.action, e.labelKey]);
     expect(entries).toEqual(expected);
-  });
-});
-
-describe("getMenuItemIndex", () => {
-  it.each([
-    [FILE, [0, 1, 2, 3, 4, 5, 6, 7, 8]],
-    [FOLDER, [0, -1, 1, 2, -1, -1, 3, 4, 5]],
-    [BUNDLE, [0, -1, 1, 2, -1, -1, 3, 4, 5]],
-  ])("maps menu positions of %j to keyboard indexes", (row, expected) => {
-    expect(expected.map((_, position) => getMenuItemIndex(row, position))).toEqual(expected);
   });
 });
 

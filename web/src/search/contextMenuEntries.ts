@@ -85,12 +85,6 @@ export function buildContentMenuEntries(row: ContextMenuRow, mode: ContextMenuMo
   }));
 }
 
-/** Keyboard index of the entry at `position` of the full menu, -1 when the row's keyboard list lacks it. */
-export function getMenuItemIndex(row: ContextMenuRow, position: number): number {
-  const action = MENU[position]?.action;
-  return buildContextMenuEntries(row, "keyboard").findIndex((entry) => entry.action === action);
-}
-
 /** The view's handlers that the entries run; each closes the menu first. */
 export interface ContextMenuHandlers<Row> {
   handleRun(row: Row, admin: boolean): void;

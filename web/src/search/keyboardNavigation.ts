@@ -8,6 +8,7 @@
 //        click handler that closes the row menu on mount, removes both before unmount
 
 import { onBeforeUnmount, onMounted, type Ref } from "vue";
+import { handleKeyboardMenuKey, isTextField } from "@/shared/keyboardMenu";
 import { isShortcutBlocked } from "@/shared/shortcuts";
 import type { ContextMenuHandlers, ContextMenuRow } from "./contextMenuEntries";
 import { tableBodyRow, type ResultContextMenu } from "./contextMenuState";
@@ -55,12 +56,6 @@ const PLUGIN_ACTIONS: Record<string, string> = {
   togglePlugin3: "pinyin_first_letter",
 };
 
-function isTextField(element: Element | null): boolean {
-  if (!element) return false;
-  if (["INPUT", "TEXTAREA", "SELECT"].includes(element.tagName)) return true;
-  return element.getAttribute("contenteditable") === "true";
-}
-
 export function createSearchKeyHandler<Row extends ContextMenuRow>(options: SearchKeyboardOptions<Row>) {
   const { selection, menu, handlers, totalResults, pageSize, currentPage, previewVisible } = options;
   const matches = (event: KeyboardEvent, action: string) => options.matchShortcut(event, action);
@@ -87,24 +82,12 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
     else options.reset();
   }
 
-  /** The keyboard-opened menu reads the keys directly, whatever the modifiers. */
-  function handleMenuKey(event: KeyboardEvent): void {
-    switch (event.key) {
-      case "ArrowUp":
-      case "ArrowDown":
-        consume(event);
-        menu.moveMenuHighlight(event.key === "ArrowUp" ? -1 : 1);
-        return;
-      case "Enter":
-        consume(event);
-        menu.runHighlightedEntry();
-        return;
-      case "ArrowLeft":
-        consume(event);
-        menu.closeContextMenu();
-        return;
-    }
-  }
+  const keyboardMenu = {
+    moveHighlight: (delta: -1 | 1) => menu.moveMenuHighlight(delta),
+    runHighlighted: () => menu.runHighlightedEntry(),
+    close: () => menu.closeContextMenu(),
+  };
+  const handleMenuKey = (event: KeyboardEvent) => void handleKeyboardMenuKey(event, keyboardMenu);
 
   /** Row actions act only on a usable selection, and leave the key alone without one. */
   function onSelectedRow(event: KeyboardEvent, act: (row: Row) => void): void {

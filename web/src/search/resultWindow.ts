@@ -57,10 +57,6 @@ export function pageFromStart(start: number, pageSize: number): number {
   return Math.floor(start / pageSize) + 1;
 }
 
-export function windowAt(start: number, pageSize: number): HitWindow {
-  return { start, end: start + pageSize - 1 };
-}
-
 export interface WheelMove {
   /** Whether the view takes the event (no native scrolling). */
   consume: boolean;

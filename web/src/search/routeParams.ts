@@ -14,9 +14,6 @@ import {
   type RouteFieldTypes,
 } from "./routeParamsFields";
 
-/** Base64 of the UTF-8 JSON text of an object of search-form fields in wire units. */
-export type RouteParams = string;
-
 
 /** The JSON value a parameter name stands for, or undefined when it is not base64 of UTF-8 JSON. */
 export function decodeRouteParamName(name: string): unknown {

@@ -2,7 +2,8 @@
 // back from a stored request into the form. Shared by the file search, the
 // content search's file condition, the quick launcher and the content rules.
 
-import { BYTES_PER_MEGABYTE as BYTES_PER_MB } from "@/shared/byteUnits";
+import { megabytesToBytes } from "@/app/api";
+import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
 import { dateToFileTime, fileTimeToDate } from "@/shared/format";
 import { EXT_CATEGORIES, categoryOfExtensions, isExtCategoryName } from "./extCategories";
 import { transformQueryText } from "./queryText";
@@ -40,11 +41,6 @@ export interface ToRequestOptions {
 
 function isSet<T>(value: T | null | undefined): value is T {
   return value !== null && value !== undefined;
-}
-
-/** Sizes travel as whole bytes. */
-function megabytesToBytes(mb: number): number {
-  return Math.round(Number(mb) * BYTES_PER_MB);
 }
 
 function extensionsOf(form: SearchForm): string[] | undefined {
@@ -125,8 +121,8 @@ export function searchRequestToForm(
   if (options.restoreRanges) {
     if (request.modified_left) form.modified_left = fileTimeToDate(request.modified_left);
     if (request.modified_right) form.modified_right = fileTimeToDate(request.modified_right);
-    if (request.size_left) form.size_left = request.size_left / BYTES_PER_MB;
-    if (request.size_right) form.size_right = request.size_right / BYTES_PER_MB;
+    if (request.size_left) form.size_left = request.size_left / BYTES_PER_MEGABYTE;
+    if (request.size_right) form.size_right = request.size_right / BYTES_PER_MEGABYTE;
   }
   if (request.ext && request.ext.length > 0) {
     const category = categoryOfExtensions(request.ext);

@@ -32,6 +32,8 @@ describe("rowIndexInWindow", () => {
     [NO_SELECTION, 25, 0, 10, NO_SELECTION],
     // An index beyond the result, e.g. after a new total, is no selection.
     [24, 20, 15, 10, NO_SELECTION],
+    [20, 20, 15, 10, NO_SELECTION],
+    [19, 20, 15, 10, 4],
   ])(
     "hit %i of %i in window from %i (size %i) is row %i",
     (globalIndex, total, start, pageSize, expected) => {

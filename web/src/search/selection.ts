@@ -2,6 +2,7 @@
 // does to the selection and to the window. The selection is kept as an index over ALL hits, so it
 // survives window moves and comes back when the window returns to it.
 
+import { windowAt } from "@/app/api";
 import { maxStartPosition } from "./resultWindow";
 
 export const NO_SELECTION = -1;
@@ -28,7 +29,7 @@ export function rowIndexInWindow(
   pageSize: number,
 ): number {
   const inResult = globalIndex >= 0 && globalIndex < total;
-  const inWindow = globalIndex >= start && globalIndex <= start + pageSize - 1;
+  const inWindow = globalIndex >= start && globalIndex <= windowAt(start, pageSize).end;
   return inResult && inWindow ? globalIndex - start : NO_SELECTION;
 }
 
@@ -73,14 +74,14 @@ function wholeResultStep(state: SelectionState, direction: StepDirection): Selec
     return { kind: "wrap", globalIndex: total - 1, start: wrapStart, end: total - 1 };
   }
   if (!up && current === total - 1) {
-    return { kind: "wrap", globalIndex: 0, start: 0, end: pageSize - 1 };
+    return { kind: "wrap", globalIndex: 0, ...windowAt(0, pageSize) };
   }
 
   let next: number;
   if (up) next = current <= 0 ? total - 1 : current - 1;
   else next = current >= total - 1 ? 0 : current + 1;
 
-  const windowEnd = start + pageSize - 1;
+  const windowEnd = windowAt(start, pageSize).end;
   if (next >= start && next <= windowEnd) return { kind: "inWindow", globalIndex: next };
 
   // A step onto the hit next to the window scrolls by one hit, like a list. Any other hit outside

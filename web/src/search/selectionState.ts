@@ -11,7 +11,8 @@
 // }
 
 import { computed, type Ref } from "vue";
-import { pageFromStart, windowAt, type HitWindow } from "./resultWindow";
+import { windowAt } from "@/app/api";
+import { pageFromStart, type HitWindow } from "./resultWindow";
 import {
   isSelectionUsable,
   NO_SELECTION,

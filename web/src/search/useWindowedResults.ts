@@ -13,7 +13,7 @@
 //           moves it (the pager and page keys move it through handleSearch).
 
 import { computed, nextTick, onBeforeUnmount, ref, shallowRef, watch, type Ref } from "vue";
-import { pageWindow, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
+import { pageWindow, windowAt, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
 import { isAbortError, useSingleFlightSearch } from "@/shared/searchRunner";
 import {
   maxStartPosition,
@@ -22,7 +22,6 @@ import {
   startFromScrollTop,
   virtualContentHeight as contentHeightFor,
   wheelMove,
-  windowAt,
 } from "./resultWindow";
 import { selectionPlacer } from "./selectionState";
 
@@ -207,15 +206,13 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   ): Promise<void> {
     const searchId = ++lastSearchId;
     if (!form.value.search_content) {
-      shownWindowId++;
-      searchResults.value = [];
-      totalResults.value = 0;
+      emptyShownWindow();
       return;
     }
     loading.value = true;
     try {
       const first = start ?? pageWindow(currentPage.value, pageSize.value).start;
-      const last = end ?? first + pageSize.value - 1;
+      const last = end ?? windowAt(first, pageSize.value).end;
       const reply = await options.fetchWindow(first, last, signal);
       // Checked when the rows are about to be shown: a newer search, a
       // cleared box or a Reset has moved on, and old rows must not return.
@@ -249,20 +246,27 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     }
   }
 
+  /** Ends the shown window: a reply or icons still on their way for it must not bring it back. */
+  function emptyShownWindow(): void {
+    lastSearchId++;
+    shownWindowId++;
+    searchResults.value = [];
+    totalResults.value = 0;
+  }
+
+  // Set while the form that `resetForm` put in place reaches the watcher below.
+  let resetting = false;
+
   // Any change of the form, a whole replacement included, starts a new search at once.
   watch(
     options.watchedForm ?? form,
     () => {
-      options.onFormChange?.();
+      if (!resetting) options.onFormChange?.();
       if (form.value.search_content) {
         currentPage.value = 1;
         handleSearch();
       } else {
-        // A cleared box ends the shown window: its icons, still on their way, must not bring it back.
-        shownWindowId++;
-        searchResults.value = [];
-        totalResults.value = 0;
-        lastSearchId++;
+        emptyShownWindow();
         loading.value = false;
       }
     },
@@ -377,7 +381,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
       flags.ignoreCurrentPageWatch = false;
       return;
     }
-    const s = (currentPage.value - 1) * pageSize.value;
+    const s = pageWindow(currentPage.value, pageSize.value).start;
     if (s !== currentStartPosition.value && wheelDebounceTimer === null) {
       currentStartPosition.value = s;
       if (s <= maxStartPositionForWheel.value) void nextTick(() => moveBarToStart(s));
@@ -386,7 +390,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
 
   watch(totalResults, () => {
     if (followPage) return;
-    const s = (currentPage.value - 1) * pageSize.value;
+    const s = pageWindow(currentPage.value, pageSize.value).start;
     currentStartPosition.value = s;
     void nextTick(() => {
       if (showPositionBar.value) moveBarToStart(Math.min(s, maxStartPositionForWheel.value));
@@ -405,13 +409,19 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
 
   /** Empties the shown window, as Reset does. */
   function clearResults(): void {
-    lastSearchId++;
-    shownWindowId++;
-    searchResults.value = [];
-    totalResults.value = 0;
+    emptyShownWindow();
     currentPage.value = 1;
     globalSelectedIndex.value = -1;
     selectedRowIndex.value = -1;
+  }
+
+  /** Puts `next` in place of the form as Reset does: it searches as any change does, but without
+   * `onFormChange`, which stands for the user's own edits. */
+  function resetForm(next: F): void {
+    resetting = true;
+    form.value = next;
+    // Past the watcher's run, or at once when the new form changed nothing it watches.
+    void nextTick(() => (resetting = false));
   }
 
   function dispose(): void {
@@ -451,6 +461,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     updateSelectionFromGlobalIndex,
     moveBarToStart,
     clearResults,
+    resetForm,
     setRowIcons,
     isSearching: runner.isSearching,
   };

@@ -87,18 +87,26 @@ test.describe("typing", () => {
 
   test("a slow reply overtaken by a newer query never shows", async ({ app, page, fake }) => {
     await openContentSearch(app);
-    fake.script("POST", "/api/content_search", { delayMs: 800, times: 1 });
+    fake.script("POST", "/api/content_search", { delayMs: 1500, times: 1 });
+    const slowRequest = page.waitForRequest(
+      (request) => request.method() === "POST" && request.url().endsWith("/api/content_search"),
+    );
     await queryInput(page).fill("report");
     await expect.poll(() => contentRequests(fake).length).toBe(1);
     await queryInput(page).fill("projekt");
-    const newer = serverWindow(fake, await lastRequest(fake), 0, 9);
+    await expect.poll(() => contentRequests(fake).length).toBe(2);
+    const newerRequest = await lastRequest(fake);
+    expect(newerRequest.search_content).toBe("projekt");
+    const newer = serverWindow(fake, newerRequest, 0, 9);
+    const reportOnly = serverWindow(fake, { ...newerRequest, search_content: "report" }, 0, 9);
+    expect(reportOnly.data).not.toEqual(newer.data);
+    const newerPaths = newer.data.map((row) => row.full_path);
+    await expect.poll(() => columnTexts(page, "Full Path")).toEqual(newerPaths);
+    // The slow reply has reached the page; give it the time to draw what it would.
+    await (await (await slowRequest).response())?.finished();
+    await page.waitForTimeout(300);
     await expect(total(page)).toHaveText(`Total: ${newer.total}`);
-    const reportOnly = serverWindow(fake, { ...(await lastRequest(fake)), search_content: "report" }, 0, 9);
-    // Wait past the slow reply: it must not replace the newer rows.
-    await fake.log.waitFor(() => true);
-    await page.waitForTimeout(1000);
-    await expect(total(page)).toHaveText(`Total: ${newer.total}`);
-    expect(await columnTexts(page, "Full Path")).not.toEqual(reportOnly.data.map((row) => row.full_path));
+    expect(await columnTexts(page, "Full Path")).toEqual(newerPaths);
   });
 
   test("a hostile snippet shows only its text and highlight", async ({ app, page, fake }) => {

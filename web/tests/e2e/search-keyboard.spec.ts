@@ -277,8 +277,14 @@ test.describe("arrow keys over 25 hits in windows of 10", () => {
     const before = searchRequests(fake).length;
     await page.keyboard.press("ArrowDown");
     await expect(currentRowName(page)).toHaveText(hitName(0));
-    await page.waitForTimeout(300);
-    expect(searchRequests(fake).length).toBe(before);
+    // A fetch for the wrap would have gone out before the next page's.
+    await page.keyboard.press("Alt+PageDown");
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
+    expect(
+      searchRequests(fake)
+        .slice(before)
+        .map((r) => r.start),
+    ).toEqual([10]);
   });
 });
 
@@ -573,11 +579,11 @@ test.describe("fields from the host", () => {
     await bridge.emit(page, "navigate-with-params", { route: "/search", params: PROJECTS });
     await expect(pathInput(page)).toHaveValue("D:\\Projects");
     await expect(searchInput(page)).toHaveValue("");
-    await page.waitForTimeout(300);
-    expect(searchRequests(fake)).toHaveLength(0);
 
+    // The first request is the query's: the event itself sent none before it.
     await searchInput(page).fill("report");
-    await expect.poll(() => searchRequests(fake).at(-1)?.path).toBe("D:\\Projects");
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(0);
+    expect(searchRequests(fake).map((r) => [r.search_content, r.path])).toEqual([["report", "D:\\Projects"]]);
   });
 
   test("a non-ASCII folder whose base64 holds + and / arrives intact", async ({ app, page, bridge }) => {

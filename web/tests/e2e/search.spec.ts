@@ -85,8 +85,14 @@ test.describe("typing", () => {
     await expect(bodyRows(page)).toHaveCount(0);
     await expect(total(page)).toHaveText("Total: 0");
     await expect(page.getByTestId("position-bar")).toHaveCount(0);
-    await page.waitForTimeout(300);
-    expect(searchRequests(fake).length).toBe(before);
+    // A request for the cleared box would have gone out before the next query's.
+    await searchInput(page).fill("report");
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
+    expect(
+      searchRequests(fake)
+        .slice(before)
+        .map((r) => r.search_content),
+    ).toEqual(["report"]);
   });
 
   test("rewrites operators before sending and the server combines them", async ({ app, page, fake }) => {
@@ -202,8 +208,15 @@ test.describe("windows", () => {
     const box = (await bodyRows(page).nth(4).boundingBox())!;
     await page.mouse.move(box.x + 50, box.y + box.height / 2);
     await page.mouse.wheel(200, 0);
-    await page.waitForTimeout(400);
-    expect(searchRequests(fake).length).toBe(before);
+    // A fetch for the sideways movement would have gone out before the downward step's, which
+    // waits for the same quiet period.
+    await page.mouse.wheel(0, 100);
+    await expect.poll(() => searchRequests(fake).length).toBeGreaterThan(before);
+    expect(
+      searchRequests(fake)
+        .slice(before)
+        .map((r) => r.start),
+    ).toEqual([3]);
   });
 
   test("dragging the position bar to the end of 50,000,000 hits shows the last hits", async ({
@@ -472,12 +485,13 @@ test("the frame works embedded in another view's dialog and shares the saved pre
   await page.goto(`${harnessSite.url}${EMBED_PAGE}?api=${encodeURIComponent(fake.url)}`);
   await page.getByTestId("open-condition").click();
   const dialog = page.getByRole("dialog");
-  await dialog.locator(".search-input input").fill("notes");
+  await dialog.locator(".search-input input").fill("notes|report");
   await expect(dialog.locator(".el-table__body tr.el-table__row")).toHaveCount(10);
   await dialog.getByText("Advanced Options").click();
   await dialog.getByTestId("case-sensitive").click();
   await page.getByTestId("save-condition").click();
   const saved = JSON.parse((await page.getByTestId("saved").textContent()) ?? "{}") as SearchRequest;
-  expect(saved).toMatchObject({ search_content: "notes", case_sensitive: true, start: 0, end: 1 });
+  // A condition holds the query as typed, whatever the embedded view would send for it.
+  expect(saved).toMatchObject({ search_content: "notes|report", case_sensitive: true, start: 0, end: 1 });
   expect(await page.evaluate(() => localStorage.getItem("caseSensitivePref"))).toBe("true");
 });

@@ -3,7 +3,6 @@
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import type { Page } from "@playwright/test";
-import { formatModifiedForClipboard, formatSize } from "../../src/shared/format";
 import type { FakeServer } from "../fake-server/server";
 import { sharedTest as test } from "./harness/shared-site";
 import { expect } from "./support/fixtures";
@@ -21,6 +20,22 @@ function readTsv(path: string): string[][] {
   );
 }
 
+/** Bytes in B below 1 KiB, else in KB, MB or GB (steps of 1024) with two decimals, halves up. */
+function sizeText(bytes: number): string {
+  if (bytes < 1024) return `${bytes} B`;
+  const [unit, name] =
+    bytes < 1024 ** 2 ? [1024n, "KB"] : bytes < 1024 ** 3 ? [1024n ** 2n, "MB"] : [1024n ** 3n, "GB"];
+  const hundredths = (BigInt(bytes) * 200n + unit) / (2n * unit);
+  return `${hundredths / 100n}.${String(hundredths % 100n).padStart(2, "0")} ${name}`;
+}
+
+/** A FILETIME as local "year/month/day hour:minute:second", no leading zeros; "" for none. */
+function modifiedText(fileTime: number | undefined): string {
+  if (!fileTime) return "";
+  const d = new Date(Number(BigInt(fileTime) / 10000n) - 11_644_473_600_000);
+  return `${d.getFullYear()}/${d.getMonth() + 1}/${d.getDate()} ${d.getHours()}:${d.getMinutes()}:${d.getSeconds()}`;
+}
+
 /** What the file must hold for `query`: the corpus rows whose name holds it, newest first. */
 function expectedLines(fake: FakeServer, query: string): string[][] {
   return fake.state.corpus
@@ -31,8 +46,8 @@ function expectedLines(fake: FakeServer, query: string): string[][] {
       row.server_name,
       row.ext ?? "",
       row.full_path,
-      formatSize(row.size),
-      row.modified ? formatModifiedForClipboard(row.modified) : "",
+      sizeText(row.size),
+      modifiedText(row.modified),
     ]);
 }
 

@@ -465,6 +465,46 @@ test.describe("server-call headers", () => {
     },
   ).outputText;
 
+  // What each call carries, written out here rather than read from the table under test: the token
+  // in the header ("header"), in the address ("query") or not at all, and whether it names the server.
+  const CALLS: [
+    name: string,
+    method: string,
+    path: string,
+    token: "header" | "query" | "none",
+    proxy: boolean,
+  ][] = [
+    ["ver", "GET", "/api/ver", "none", false],
+    ["agreement", "GET", "/api/agreement", "none", false],
+    ["login", "POST", "/api/login", "none", false],
+    ["search", "POST", "/api/search", "header", false],
+    ["contentSearch", "POST", "/api/content_search", "header", false],
+    ["quickLauncher", "POST", "/api/quick_launcher", "header", false],
+    ["locate", "GET", "/api/locate/", "header", true],
+    ["download", "GET", "/api/download/", "query", false],
+    ["openFile", "POST", "/api/openfile", "header", true],
+    ["clipboard", "POST", "/api/clipboard", "header", false],
+    ["iconsVec", "POST", "/api/icons_vec", "header", true],
+    ["launcherGroups", "GET", "/api/launcher_groups", "header", false],
+    ["saveLauncherGroups", "POST", "/api/launcher_groups", "header", false],
+    ["remoteServers", "GET", "/api/login_remote", "header", false],
+    ["addRemoteServers", "POST", "/api/login_remote", "header", false],
+    ["deleteRemoteServers", "DELETE", "/api/login_remote", "header", false],
+    ["changePassword", "POST", "/api/change_password", "header", false],
+    ["relaunch", "GET", "/api/relaunch", "header", false],
+    ["contentStatus", "POST", "/api/content_status", "header", false],
+    ["mounts", "GET", "/api/mount", "header", false],
+    ["mount", "POST", "/api/mount", "header", false],
+    ["unmount", "POST", "/api/unmount", "header", false],
+    ["rules", "GET", "/api/get_rules", "header", false],
+    ["writeRules", "POST", "/api/write_rules", "header", false],
+    ["writeRulesProgress", "GET", "/api/write_rules_progress", "header", false],
+    ["config", "GET", "/api/get_config", "header", false],
+    ["updateConfig", "POST", "/api/update_config", "header", false],
+  ];
+  // Calls that carry no body although they are no GET.
+  const BODYLESS = new Set(["contentStatus"]);
+
   test("every endpoint carries exactly the headers of its kind", async ({ app, page, fake }) => {
     await app.open("/settings", { signedIn: true });
     await page.addScriptTag({
@@ -472,15 +512,15 @@ test.describe("server-call headers", () => {
       content: `${apiModule}\nwindow.__api = { ENDPOINTS, requestInit, apiUrl };`,
     });
     await page.waitForFunction(() => "__api" in window);
-    const endpoints = await page.evaluate(
-      () => (window as unknown as { __api: { ENDPOINTS: Record<string, unknown> } }).__api.ENDPOINTS,
+    const names = await page.evaluate(() =>
+      Object.keys((window as unknown as { __api: { ENDPOINTS: object } }).__api.ENDPOINTS),
     );
-    for (const [name, endpoint] of Object.entries(endpoints) as [
-      string,
-      { method: string; path: string; token: boolean | "query"; proxy?: boolean; noBody?: boolean },
-    ][]) {
+    expect(names.sort()).toEqual(CALLS.map(([name]) => name).sort());
+    for (const [name, method, path, token, proxy] of CALLS) {
       fake.log.clear();
-      const status = await page.evaluate(
+      // A reply of its own for each call: the page reads it only if the server allowed its origin.
+      fake.script(method, path, { status: 203, body: { answered: name }, times: 1 });
+      const reply = await page.evaluate(
         async ([base, key]) => {
           type Api = {
             ENDPOINTS: Record<string, { path: string }>;
@@ -490,22 +530,24 @@ test.describe("server-call headers", () => {
           const api = (window as unknown as { __api: Api }).__api;
           const ep = api.ENDPOINTS[key];
           const init = api.requestInit(ep, { proxy: "nas 2", body: { probe: "é" } });
-          return (await fetch(api.apiUrl(base, ep.path), init)).status;
+          const response = await fetch(api.apiUrl(base, ep.path), init);
+          return { status: response.status, body: (await response.json()) as unknown };
         },
         [fake.url, name] as const,
       );
-      expect(status, `${name} reply readable across origins`).toBeGreaterThan(0);
-      const [sent] = fake.log.all().filter((e) => e.method === endpoint.method && e.path === endpoint.path);
+      expect(reply, `${name} reply readable across origins`).toEqual({
+        status: 203,
+        body: { answered: name },
+      });
+      const [sent] = fake.log.all().filter((e) => e.method === method && e.path === path);
       expect(sent, name).toBeDefined();
-      expect(sent.headers.authorization, name).toBe(endpoint.token === true ? DEFAULT_TOKEN : undefined);
-      expect(sent.headers["x-proxy"], name).toBe(endpoint.proxy ? "nas 2" : undefined);
-      expect(sent.headers["content-type"], name).toBe(
-        endpoint.method === "GET" ? undefined : "application/json",
-      );
-      expect(sent.rawBody, name).toBe(endpoint.method === "GET" || endpoint.noBody ? "" : '{"probe":"é"}');
+      expect(sent.headers.authorization, name).toBe(token === "header" ? DEFAULT_TOKEN : undefined);
+      expect(sent.headers["x-proxy"], name).toBe(proxy ? "nas 2" : undefined);
+      expect(sent.headers["content-type"], name).toBe(method === "GET" ? undefined : "application/json");
+      expect(sent.rawBody, name).toBe(method === "GET" || BODYLESS.has(name) ? "" : '{"probe":"é"}');
       expect(sent.headers.origin, name).toBe(app.origin);
-      const preflights = fake.log.of("OPTIONS", endpoint.path);
-      const simple = endpoint.method === "GET" && endpoint.token !== true && !endpoint.proxy;
+      const preflights = fake.log.of("OPTIONS", path);
+      const simple = method === "GET" && token !== "header" && !proxy;
       expect(preflights.length > 0, `${name} preflight`).toBe(!simple);
     }
   });

@@ -1,12 +1,7 @@
 // A deterministic, realistic set of hits for the search endpoints: folders and files over several
 // servers, with real sizes and FILETIME values. Generated on first use and shared by all fake servers
 // of a process; the helpers filter, sort and cut start/end windows the way the real server answers.
-import {
-  FILETIME_EPOCH_OFFSET_MS,
-  FILETIME_TICKS_PER_MS,
-  type WireResultRow as ResultRow,
-  type WireSearchResponse as SearchResponse,
-} from "../../src/app/api";
+import type { WireResultRow as ResultRow, WireSearchResponse as SearchResponse } from "../../src/app/api";
 import { CORPUS_SERVERS, EXTENSIONS, FILE_STEMS, FOLDER_NAMES } from "./corpusNames";
 
 export const DEFAULT_CORPUS_SIZE = 300_000;
@@ -15,8 +10,13 @@ export type SortKey = "name" | "full_path" | "size" | "modified" | "ext";
 const OLDEST_MS = Date.UTC(2012, 0, 1);
 const NEWEST_MS = Date.UTC(2025, 5, 1);
 
+// The server's own arithmetic, written out here so that the client's conversion is checked against
+// it rather than against itself: 100 ns ticks since 1601-01-01 UTC.
+const MS_FROM_1601_TO_1970 = 11644473600000;
+const TICKS_PER_MS = 10000;
+
 export function msToFileTime(ms: number): number {
-  return (ms + FILETIME_EPOCH_OFFSET_MS) * FILETIME_TICKS_PER_MS;
+  return (ms + MS_FROM_1601_TO_1970) * TICKS_PER_MS;
 }
 
 /** mulberry32: small, fast and the same on every run. */

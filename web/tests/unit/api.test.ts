@@ -8,7 +8,6 @@ import {
   apiJson,
   apiRead,
   apiUrl,
-  coveringWindows,
   isAbortError,
   isTimeoutError,
   megabytesToBytes,
@@ -197,24 +196,11 @@ describe("units and windows", () => {
   });
 
   it.each([
-    [1, 50, { start: 0, end: 49 }],
-    [3, 50, { start: 100, end: 149 }],
-  ])("page %i of %i rows is %j", (page, size, expected) => {
-    expect(pageWindow(page, size)).toEqual(expected);
-  });
-
-  it.each([
-    [0, []],
-    [1000, [{ start: 0, end: 999 }]],
-    [
-      2001,
-      [
-        { start: 0, end: 999 },
-        { start: 1000, end: 1999 },
-        { start: 2000, end: 2000 },
-      ],
-    ],
-  ])("covers %i hits in export pages", (total, expected) => {
-    expect(coveringWindows(total, 1000)).toEqual(expected);
+    [1, 50, undefined, { start: 0, end: 49 }],
+    [3, 50, undefined, { start: 100, end: 149 }],
+    [3, 50, 150, { start: 100, end: 149 }],
+    [3, 50, 120, { start: 100, end: 119 }],
+  ])("page %i of %i rows of %s hits is %j", (page, size, total, expected) => {
+    expect(pageWindow(page, size, total)).toEqual(expected);
   });
 });

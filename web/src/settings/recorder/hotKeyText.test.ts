@@ -1,11 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  captureFromEvent,
-  hotKeyTextToParts,
-  isMacPlatform,
-  keyNameFromEvent,
-  toHotKeyText,
-} from "./hotKeyText";
+import { captureFromEvent, hotKeyTextToParts, keyNameFromEvent, toHotKeyText } from "./hotKeyText";
 
 const press = (
   code: string,
@@ -67,14 +61,5 @@ describe("hotKeyTextToParts", () => {
     ["ctrl+alt+win+k", true, ["Cmd", "Option", "Cmd", "K"]],
   ])("shows %j (mac: %s) as %j", (text, isMac, expected) => {
     expect(hotKeyTextToParts(text, isMac)).toEqual(expected);
-  });
-
-  it.each([
-    ["MacIntel", true],
-    ["macOS", true],
-    ["Linux x86_64", false],
-    ["Win32", false],
-  ])("platform %j is a Mac: %s", (platform, expected) => {
-    expect(isMacPlatform(platform)).toBe(expected);
   });
 });

@@ -1,6 +1,6 @@
 // Key presses as the recorders see them, and hot key texts as the host reads and the card shows them.
 
-import { PUNCTUATION_CODES } from "@/shared/shortcuts";
+import { modifierLabel, physicalKeyName } from "@/shared/shortcuts";
 
 export type KeyPress = Pick<KeyboardEvent, "code" | "key" | "ctrlKey" | "altKey" | "shiftKey" | "metaKey">;
 
@@ -19,9 +19,7 @@ export const BARE_MODIFIER_KEYS: ReadonlySet<string> = new Set(["Control", "Alt"
 export function keyNameFromEvent(event: Pick<KeyboardEvent, "code" | "key">): string {
   const code = event.code ?? "";
   if (code === "") return event.key;
-  if (/^Key[A-Z]$/.test(code)) return code.slice(3).toLowerCase();
-  if (/^Digit[0-9]$/.test(code)) return code.slice(5);
-  return PUNCTUATION_CODES[code] ?? code;
+  return physicalKeyName(code) ?? code;
 }
 
 export function heldModifiers(event: KeyPress): Modifier[] {
@@ -54,15 +52,19 @@ export function toHotKeyText(capture: KeyCapture): string {
   return [...modifiers, WRITTEN_KEYS[capture.key] ?? capture.key.toLowerCase()].join("+");
 }
 
-const PART_LABELS: Readonly<Record<string, string>> = {
-  ctrl: "Ctrl",
-  control: "Ctrl",
-  alt: "Alt",
-  shift: "Shift",
-  win: "Win",
-  super: "Win",
-  cmd: "Win",
-  meta: "Win",
+/** The names the host's parser takes for each modifier. */
+const MODIFIER_NAMES: Readonly<Record<string, Modifier>> = {
+  ctrl: "ctrl",
+  control: "ctrl",
+  alt: "alt",
+  shift: "shift",
+  win: "meta",
+  super: "meta",
+  cmd: "meta",
+  meta: "meta",
+};
+
+const KEY_LABELS: Readonly<Record<string, string>> = {
   "`": "`",
   space: "Space",
   up: "↑",
@@ -71,19 +73,14 @@ const PART_LABELS: Readonly<Record<string, string>> = {
   right: "→",
 };
 
-const MAC_LABELS: Readonly<Record<string, string>> = { Ctrl: "Cmd", Alt: "Option", Win: "Cmd" };
-
 /** The key caps a stored text shows. */
 export function hotKeyTextToParts(hotKey: string, isMac: boolean): string[] {
   return hotKey
     .toLowerCase()
     .split("+")
-    .map((part) => {
-      const label = PART_LABELS[part] ?? part.toUpperCase();
-      return isMac ? (MAC_LABELS[label] ?? label) : label;
-    });
-}
-
-export function isMacPlatform(platform: string = navigator.platform ?? ""): boolean {
-  return platform.toUpperCase().includes("MAC");
+    .map((part) =>
+      Object.hasOwn(MODIFIER_NAMES, part)
+        ? modifierLabel(MODIFIER_NAMES[part], isMac)
+        : (KEY_LABELS[part] ?? part.toUpperCase()),
+    );
 }

@@ -2,15 +2,10 @@
 // compare, so that pressing the recorded keys again always fires the action. Keys outside the
 // matcher's code table (the number pad, IntlBackslash and the like) are therefore stored by their
 // key value, and on a Mac Command is stored as "ctrl" and Control as "meta".
-import { eventKeyName } from "@/shared/shortcuts";
-import { MODIFIER_ORDER, type KeyCapture, type KeyPress, type Modifier } from "./hotKeyText";
+import { eventKeyName, pressedModifiers } from "@/shared/shortcuts";
+import { MODIFIER_ORDER, type KeyCapture, type KeyPress } from "./hotKeyText";
 
 export function shortcutCaptureFromEvent(event: KeyPress, isMac: boolean): KeyCapture {
-  const held: Record<Modifier, boolean> = {
-    ctrl: isMac ? event.metaKey : event.ctrlKey,
-    alt: event.altKey,
-    shift: event.shiftKey,
-    meta: isMac ? event.ctrlKey : event.metaKey,
-  };
+  const held = pressedModifiers(event, isMac);
   return { key: eventKeyName(event), modifiers: MODIFIER_ORDER.filter((modifier) => held[modifier]) };
 }

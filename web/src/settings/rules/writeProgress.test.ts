@@ -55,6 +55,12 @@ describe("acceptProgressReply", () => {
       after: { isRunning: true, percentage: 0, startTime: CLICK, message: "Title" },
     },
     {
+      name: "a run started exactly 2 s before the click is this one",
+      reply: { is_running: true, start_time: CLICK - 2, total_file_count: 4, current_file_count: 1 },
+      taken: true,
+      after: { startTime: CLICK - 2, percentage: 25 },
+    },
+    {
       name: "a run started 1.5 s before the click is this one",
       reply: { is_running: true, start_time: CLICK - 1.5, total_file_count: 200, current_file_count: 50 },
       taken: true,

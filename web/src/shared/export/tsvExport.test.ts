@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ResultRow, SearchResponse } from "@/app/api";
 import { dateToFileTime } from "../format";
 import { sanitizeTsvField, tsvRowLine } from "./tsv";
-import { buildTsvFile, exportPageRange, exportResultsTsv } from "./tsvExport";
+import { buildTsvFile, exportResultsTsv } from "./tsvExport";
 
 function row(i: number, extra: Partial<ResultRow> = {}): ResultRow {
   return {
@@ -106,10 +106,6 @@ describe("paging", () => {
     const server = fakeServer(total);
     await buildTsvFile({ fetchPage: server.fetchPage, total, pageSize });
     expect(server.ranges).toEqual(expected);
-    expect(exportPageRange(expected.length - 1, pageSize, total)).toEqual({
-      first: expected.at(-1)![0],
-      last: expected.at(-1)![1],
-    });
   });
 
   it("reports progress after each page with the rows actually received", async () => {

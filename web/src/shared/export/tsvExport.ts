@@ -8,7 +8,7 @@
 // Fails with "No data to export" for total 0, with an AbortError "Export cancelled" when the signal
 // fired between pages, and with a page's own error when a fetch fails; nothing is saved then.
 
-import type { SearchResponse } from "@/app/api";
+import { pageWindow, type SearchResponse } from "@/app/api";
 import { saveBlob } from "../saveFile";
 import { TSV_HEADERS, TSV_MEDIA_TYPE, tsvRowLine } from "./tsv";
 
@@ -24,16 +24,6 @@ export interface TsvExportOptions {
   headers?: string[];
 }
 
-/** The inclusive index range of page `page` (from 0). */
-export function exportPageRange(
-  page: number,
-  pageSize: number,
-  total: number,
-): { first: number; last: number } {
-  const first = page * pageSize;
-  return { first, last: Math.min(first + pageSize - 1, total - 1) };
-}
-
 export async function buildTsvFile(options: TsvExportOptions): Promise<Blob> {
   const { fetchPage, total, signal, onProgress } = options;
   const pageSize = options.pageSize ?? EXPORT_PAGE_SIZE;
@@ -45,7 +35,7 @@ export async function buildTsvFile(options: TsvExportOptions): Promise<Blob> {
   let written = 0;
   for (let page = 0; page < pages; page++) {
     if (signal?.aborted) throw new DOMException("Export cancelled", "AbortError");
-    const { first, last } = exportPageRange(page, pageSize, total);
+    const { start: first, end: last } = pageWindow(page + 1, pageSize, total);
     let rows;
     try {
       rows = (await fetchPage(first, last))?.data ?? [];

@@ -2,7 +2,15 @@
 // user's overrides, a view's live map, and the guard that silences a view while an overlay is open.
 
 export * from "./defaults";
-export { PUNCTUATION_CODES, eventKeyName, type ShortcutKeyEvent } from "./keys";
+export {
+  PUNCTUATION_CODES,
+  eventKeyName,
+  isMacPlatform,
+  modifierLabel,
+  physicalKeyName,
+  pressedModifiers,
+  type ShortcutKeyEvent,
+} from "./keys";
 export type { ShortcutOverrides, StoredBinding } from "./overridesFile";
 export * from "./registry";
 export * from "./useKeyboardShortcuts";

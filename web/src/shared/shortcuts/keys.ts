@@ -7,8 +7,27 @@ export type ShortcutKeyEvent = Pick<
   "code" | "key" | "ctrlKey" | "altKey" | "shiftKey" | "metaKey"
 >;
 
-export function detectMac(): boolean {
-  return typeof navigator !== "undefined" && (navigator.platform ?? "").toUpperCase().includes("MAC");
+/** Whether the page runs on a Mac, where the Command key takes the part of Control. */
+export function isMacPlatform(
+  platform: string = typeof navigator !== "undefined" ? (navigator.platform ?? "") : "",
+): boolean {
+  return platform.toUpperCase().includes("MAC");
+}
+
+export type Modifier = "ctrl" | "alt" | "shift" | "meta";
+
+/** The modifiers a key press holds, as bindings name them: on a Mac the Command key plays "ctrl"
+ * and the Control key plays "meta". */
+export function pressedModifiers(
+  event: Pick<KeyboardEvent, "ctrlKey" | "altKey" | "shiftKey" | "metaKey">,
+  isMac: boolean,
+): Record<Modifier, boolean> {
+  return {
+    ctrl: isMac ? event.metaKey : event.ctrlKey,
+    alt: event.altKey,
+    shift: event.shiftKey,
+    meta: isMac ? event.ctrlKey : event.metaKey,
+  };
 }
 
 /** The character each punctuation key's physical code stands for. */
@@ -27,12 +46,16 @@ export const PUNCTUATION_CODES: Readonly<Record<string, string>> = {
   Space: " ",
 };
 
-/** The key a binding is compared with: taken from the physical key, so layouts and Shift do not change it. */
-export function eventKeyName(event: Pick<KeyboardEvent, "code" | "key">): string {
-  const code = event.code ?? "";
+/** The name of a letter, digit or punctuation key from its physical code; undefined for other keys. */
+export function physicalKeyName(code: string): string | undefined {
   if (/^Key[A-Z]$/.test(code)) return code.slice(3).toLowerCase();
   if (/^Digit[0-9]$/.test(code)) return code.slice(5);
-  return PUNCTUATION_CODES[code] ?? event.key;
+  return PUNCTUATION_CODES[code];
+}
+
+/** The key a binding is compared with: taken from the physical key, so layouts and Shift do not change it. */
+export function eventKeyName(event: Pick<KeyboardEvent, "code" | "key">): string {
+  return physicalKeyName(event.code ?? "") ?? event.key;
 }
 
 export function sameModifierSet(a: readonly string[] = [], b: readonly string[] = []): boolean {
@@ -47,12 +70,9 @@ export function bindingMatchesEvent(
   isMac: boolean,
 ): boolean {
   if (!binding) return false;
-  const has = (m: string) => binding.modifiers?.includes(m) ?? false;
-  // On a Mac the Command key plays "ctrl" and the Control key plays "meta".
-  const ctrlPressed = isMac ? event.metaKey : event.ctrlKey;
-  const metaPressed = isMac ? event.ctrlKey : event.metaKey;
-  if (ctrlPressed !== has("ctrl") || metaPressed !== has("meta")) return false;
-  if (event.altKey !== has("alt") || event.shiftKey !== has("shift")) return false;
+  const pressed = pressedModifiers(event, isMac);
+  const modifiers: Modifier[] = ["ctrl", "alt", "shift", "meta"];
+  if (modifiers.some((m) => pressed[m] !== (binding.modifiers?.includes(m) ?? false))) return false;
   const key = eventKeyName(event);
   if (binding.key === " " && key === " ") return true;
   return binding.key.toLowerCase() === key.toLowerCase();
@@ -75,7 +95,8 @@ const KEY_LABELS: Record<string, string> = {
   End: "End",
 };
 
-function modifierLabel(modifier: string, isMac: boolean): string {
+/** How a modifier is written on its key cap. */
+export function modifierLabel(modifier: string, isMac: boolean): string {
   switch (modifier) {
     case "ctrl":
       return isMac ? "Cmd" : "Ctrl";

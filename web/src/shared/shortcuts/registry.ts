@@ -21,7 +21,13 @@ import {
   type ShortcutBinding,
   type ShortcutViewName,
 } from "./defaults";
-import { bindingMatchesEvent, bindingParts, detectMac, sameModifierSet, type ShortcutKeyEvent } from "./keys";
+import {
+  bindingMatchesEvent,
+  bindingParts,
+  isMacPlatform,
+  sameModifierSet,
+  type ShortcutKeyEvent,
+} from "./keys";
 import {
   parseOverridesFile,
   parseStoredOverrides,
@@ -69,7 +75,7 @@ const defaultsOf = (view: string): Record<string, ShortcutBinding> =>
 
 export function createShortcutRegistry(options: ShortcutRegistryOptions = {}) {
   const storage = options.storage ?? (() => window.localStorage);
-  const isMac = options.isMac ?? detectMac;
+  const isMac = options.isMac ?? (() => isMacPlatform());
   const overrides = ref<OverrideMap>({});
   let loaded = false;
 
