@@ -14,7 +14,6 @@ import {
   type RouteFieldTypes,
 } from "./routeParamsFields";
 
-
 /** The JSON value a parameter name stands for, or undefined when it is not base64 of UTF-8 JSON. */
 export function decodeRouteParamName(name: string): unknown {
   try {
