@@ -19,9 +19,9 @@ const pdfAssets = `${import.meta.env.BASE_URL}pdfjs/`;
 const tasksOf = new WeakMap<PDFWorker, Set<PDFDocumentLoadingTask>>();
 
 /**
- * Gives the viewer the program's pdf.js, whose worker runs from a file of the program's own assets:
- * a real worker, its script read once and kept by the engine, where the viewer's own copy ran from a
- * data: address parsed anew for each document. Its documents are recorded under their worker.
+ * Gives the viewer the program's pdf.js, whose worker runs from a file of the program's own assets,
+ * where the viewer's own copy ran from a data: address of a script made for the occasion. The
+ * documents opened are recorded under their worker.
  */
 function installLibrary(pdfjs: PdfLibrary, workerSrc: string): PdfLibrary {
   if (window.pdfjsLib) return window.pdfjsLib;
@@ -48,7 +48,11 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
     props: { src: { type: String, required: true } },
     emits: ["rendered", "error"],
     setup(props, { attrs, emit }) {
-      const worker = markRaw(new pdfjs.PDFWorker());
+      // The worker is made here, not by pdf.js, so that closing can end it at once: pdf.js ends a
+      // worker destroyed before it has started only once it answers, and WebKit's workers spent
+      // many seconds of a core and hundreds of MB starting, left to run on after the close.
+      const thread = new Worker(pdfjs.GlobalWorkerOptions.workerSrc, { name: "pdf" });
+      const worker = markRaw(new pdfjs.PDFWorker({ port: thread as never }));
       const tasks = new Set<PDFDocumentLoadingTask>();
       tasksOf.set(worker, tasks);
       const options = shallowRef<Record<string, unknown>>();
@@ -72,6 +76,7 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
         for (const task of tasks) void task.destroy();
         tasks.clear();
         worker.destroy();
+        thread.terminate();
       });
       // Until the bytes are there the viewer is given no address, and shows itself empty.
       return () =>
