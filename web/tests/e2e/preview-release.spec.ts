@@ -58,3 +58,47 @@ test("a PDF preview closed once its file has arrived ends its worker and reports
   await expect(page.locator(".el-message--error")).toHaveCount(0);
   expect(failures).toEqual([]);
 });
+
+test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet on the window", async ({
+  page,
+  app,
+  fake,
+}) => {
+  const path = `${PREVIEW_FOLDER}/budget.xlsx`;
+  const rows = servedFileRows(fake.state).filter((row) => row.full_path === path);
+  fake.script("POST", "/api/search", { body: { data: rows, total: rows.length } });
+  // Listeners on the window now, each of which holds what it was added for.
+  await page.addInitScript(() => {
+    const listeners = new Set<unknown>();
+    (window as unknown as { windowListeners: Set<unknown> }).windowListeners = listeners;
+    const add = window.addEventListener;
+    const remove = window.removeEventListener;
+    window.addEventListener = function (this: Window, ...args: Parameters<typeof add>) {
+      listeners.add(args[1]);
+      add.apply(this, args);
+    } as typeof add;
+    window.removeEventListener = function (this: Window, ...args: Parameters<typeof remove>) {
+      listeners.delete(args[1]);
+      remove.apply(this, args);
+    } as typeof remove;
+  });
+  const windowListeners = () =>
+    page.evaluate(() => (window as unknown as { windowListeners: Set<unknown> }).windowListeners.size);
+  await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+  await page.locator(".search-input input").fill("budget");
+  const row = page.locator(".el-table__body tr.el-table__row", { hasText: "budget.xlsx" });
+  await expect(row).toBeVisible();
+  // The first preview brings the dialog's own listeners and the viewer's module; each later one
+  // must leave the window as it found it.
+  const counts: number[] = [];
+  for (let preview = 0; preview < 2; preview++) {
+    await row.locator("td").first().click();
+    await page.keyboard.press("Space");
+    await expect(page.locator(".preview-content .vue-office-excel canvas").first()).toBeVisible();
+    await expect(page.locator(".preview-content .el-loading-mask")).toBeHidden({ timeout: 20_000 });
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".file-preview-dialog")).toBeHidden();
+    counts.push(await windowListeners());
+  }
+  expect(counts[1]).toBe(counts[0]);
+});

@@ -2,6 +2,7 @@ import { defineAsyncComponent, type Component } from "vue";
 import { withOwnDownload } from "./officeDownload";
 import { loadPdfViewer } from "./pdfViewer";
 import type { PreviewType } from "./types";
+import { withWindowListenersReleased } from "./windowListeners";
 
 type OfficeType = Extract<PreviewType, "office-docx" | "office-excel" | "office-pptx" | "office-pdf">;
 
@@ -13,7 +14,7 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
     ),
   "office-excel": () =>
     Promise.all([import("@vue-office/excel"), import("@vue-office/excel/lib/index.css")]).then(([viewer]) =>
-      withOwnDownload(viewer.default as unknown as Component),
+      withOwnDownload(withWindowListenersReleased(viewer.default as unknown as Component)),
     ),
   "office-pptx": () => import("@vue-office/pptx").then((viewer) => viewer.default as unknown as Component),
   "office-pdf": loadPdfViewer,
