@@ -66,7 +66,8 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
         .then(async (response) => {
           if (!response.ok) throw new Error(`HTTP ${response.status}`);
           const data = new Uint8Array(await response.arrayBuffer());
-          if (!ended) options.value = markRaw({ data, worker });
+          // The character maps are read by the page, from the program's own assets, as before.
+          if (!ended) options.value = markRaw({ data, worker, useWorkerFetch: false });
         })
         .catch(report);
 
