@@ -2,6 +2,7 @@ import { fileURLToPath, URL } from "node:url";
 import { defineConfig } from "vitest/config";
 import vue from "@vitejs/plugin-vue";
 import { pdfCharacterMaps } from "./build-plugins/pdfCharacterMaps.ts";
+import { pdfViewerScripts } from "./build-plugins/pdfViewerScripts.ts";
 import elementPlusStyles from "unplugin-element-plus/vite";
 import components from "unplugin-vue-components/vite";
 import { ElementPlusResolver } from "unplugin-vue-components/resolvers";
@@ -25,6 +26,7 @@ export default defineConfig({
     }),
     ...(unitTests ? [] : [elementPlusStyles({ useSource: false })]),
     pdfCharacterMaps(),
+    pdfViewerScripts(),
   ],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },

@@ -1,21 +1,10 @@
-import { defineAsyncComponent, defineComponent, h, type Component } from "vue";
+import { defineAsyncComponent, type Component } from "vue";
 import { withOwnDownload } from "./officeDownload";
+import { loadPdfViewer } from "./pdfViewer";
 import type { PreviewType } from "./types";
+import { withWindowListenersReleased } from "./windowListeners";
 
 type OfficeType = Extract<PreviewType, "office-docx" | "office-excel" | "office-pptx" | "office-pdf">;
-
-// The build copies pdf.js's character maps under this folder of the program's own assets
-// (build-plugins/pdfCharacterMaps.ts); the viewer would otherwise fetch them from the internet.
-const pdfAssets = `${import.meta.env.BASE_URL}pdfjs/`;
-
-function withOwnPdfAssets(viewer: Component): Component {
-  return defineComponent({
-    inheritAttrs: false,
-    setup(_, { attrs }) {
-      return () => h(viewer, { ...attrs, staticFileUrl: pdfAssets });
-    },
-  });
-}
 
 // The viewers are large; each is fetched only when a file of its kind is first previewed.
 const loaders: Record<OfficeType, () => Promise<Component>> = {
@@ -30,16 +19,13 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
     ),
   "office-excel": () =>
     Promise.all([import("@vue-office/excel"), import("@vue-office/excel/lib/index.css")]).then(([viewer]) =>
-      withOwnDownload(viewer.default as unknown as Component),
+      withOwnDownload(withWindowListenersReleased(viewer.default as unknown as Component)),
     ),
   "office-pptx": () =>
     Promise.all([import("@vue-office/pptx"), import("./isolatedViewer")]).then(
       ([viewer, { inIsolatedFrame }]) => inIsolatedFrame(viewer.default as unknown as Component, ""),
     ),
-  "office-pdf": () =>
-    import("@vue-office/pdf").then((viewer) =>
-      withOwnDownload(withOwnPdfAssets(viewer.default as unknown as Component)),
-    ),
+  "office-pdf": loadPdfViewer,
 };
 
 const viewers = Object.fromEntries(

@@ -1,0 +1,161 @@
+"""Long-session benchmark of the real program (WebKitGTK), driven by WebKitWebDriver.
+
+    scripts/with-desktop.sh python3 host/bench/long_session_bench.py --build BUILD [--cycles 200]
+        [--mark-every 50] [--early-closes 20]
+
+The program signs in to the web tests' fake server and works through `--cycles` cycles, each a new
+search and then a preview of every viewer kind (text, image, PDF, Word, spreadsheet, presentation,
+video) from its row's menu, each left until drawn and closed with Escape. Then `--early-closes` PDF
+previews are closed as soon as their file has reached the page, before it is drawn. Printed: the
+PSS of the program, its web process and its network process at the start, every `--mark-every`
+cycles and after the early closes (each after the web process has gone quiet), the growth per 100
+cycles after the first 50, and the median and largest time from the PDF's reply to its first page.
+The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "realhost"))
+import querrin_host  # noqa: E402  (the real-host tests' helpers: fake server, WebDriver)
+from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into  # noqa: E402
+from test_pdf_closed_before_drawn import CLOSE_ONCE_ARRIVED, PREVIEW_SHOWN as SHOWN  # noqa: E402
+from web_processes import cpu_seconds, engine_processes, pss_mb  # noqa: E402
+
+FIXTURES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures",
+                                        "preview"))
+FOLDER = "/srv/session"
+TEXT = "".join(f"line {n} of a plain text file\n" for n in range(2000)).encode()
+# Row order: the files previewed in each cycle.
+FILES = [("notes.txt", None), ("photo.png", "image/png"), ("report.pdf", "application/pdf"),
+         ("report.docx", "application/octet-stream"), ("budget.xlsx", "application/octet-stream"),
+         ("slides.pptx", "application/octet-stream"), ("clip.webm", "video/webm")]
+PDF_ROW = 2
+
+ROWS = "document.querySelectorAll('.el-table__body tr.el-table__row').length"
+# Drawn: the dialog's loading mask is gone (the viewers end it when ready) and no error is shown.
+READY = """(() => {
+  const content = document.querySelector('.file-preview-dialog .preview-content');
+  if (!content || content.offsetParent === null) return false;
+  const mask = content.querySelector(':scope > .el-loading-mask');
+  if (mask && mask.style.display !== 'none') return false;
+  return content.querySelector('.error-notice') ? 'error' : true;
+})()"""
+ESCAPE = """((document.activeElement || document.body).dispatchEvent(
+  new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1)"""
+# Notes the moment the PDF's first page is drawn; the reply's end comes from the resource timings.
+WATCH_PDF = """(performance.clearResourceTimings(), window.__drawnAt = 0, (function tick() {
+  const canvas = document.querySelector('.file-preview-dialog .vue-office-pdf-wrapper canvas');
+  const mask = document.querySelector('.file-preview-dialog .preview-content > .el-loading-mask');
+  if (canvas && (!mask || mask.style.display === 'none')) { window.__drawnAt = performance.now(); return; }
+  requestAnimationFrame(tick);
+})(), 1)"""
+REPLY_TO_PAGE = """(() => {
+  const reply = performance.getEntriesByType('resource').find((e) => e.name.includes('/api/download/'));
+  return window.__drawnAt && reply && reply.responseEnd ? window.__drawnAt - reply.responseEnd : null;
+})()"""
+def quiet(pid, timeout=30):
+    """Waits until the process uses under a fifth of a core over a second."""
+    def idle():
+        start = cpu_seconds(pid)
+        time.sleep(1)
+        return cpu_seconds(pid) - start < 0.2
+    querrin_host.wait_until(idle, timeout)
+
+
+def mark(label, processes):
+    quiet(processes["web"])
+    figures = {name: pss_mb(pid) for name, pid in processes.items()}
+    print(f"{label:>22}: program {figures['program']:6.0f} MB, web {figures['web']:6.0f} MB, "
+          f"network {figures['network']:6.0f} MB", flush=True)
+    return figures
+
+
+def preview(host, row, name):
+    choose_from_row_menu(host, row, "Preview")
+    ready = querrin_host.wait_until(lambda: host.eval(READY), 120, 0.05)
+    if ready is not True:
+        raise AssertionError(f"{name}: not drawn ({ready})")
+
+
+def close(host):
+    host.eval(ESCAPE)
+    if not querrin_host.wait_until(lambda: not host.eval(SHOWN), 20):
+        raise AssertionError("Escape left the preview open")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build", help="the build folder holding querrin_app")
+    parser.add_argument("--cycles", type=int, default=200)
+    parser.add_argument("--mark-every", type=int, default=50)
+    parser.add_argument("--early-closes", type=int, default=20)
+    args = parser.parse_args()
+    querrin_host.APP = os.path.join(os.path.abspath(args.build), "querrin_app")
+    os.environ.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)
+    server, base = querrin_host.start_fake_server()
+    fake = FakeClient(base)
+    rows = []
+    for name, content_type in FILES:
+        if content_type is None:
+            data, content_type = TEXT, "text/plain"
+        else:
+            with open(os.path.join(FIXTURES, name), "rb") as source:
+                data = source.read()
+        fake.serve_file(f"{FOLDER}/{name}", data, content_type)
+        rows.append(file_row(f"{FOLDER}/{name}", len(data)))
+    fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
+    host = querrin_host.DrivenHost()
+    try:
+        open_signed_in(host, base, "/search", "!!document.querySelector('.search-input input')")
+        processes = engine_processes(host)
+        marks = {0: mark("start", processes)}
+        first_pages = []
+        for cycle in range(1, args.cycles + 1):
+            type_into(host, ".search-input input", f"session {cycle}")
+            if not querrin_host.wait_until(lambda: host.eval(ROWS) == len(rows), 15):
+                raise AssertionError(f"cycle {cycle}: the search shows {host.eval(ROWS)} rows")
+            for row, (name, _) in enumerate(FILES):
+                if row == PDF_ROW:
+                    host.eval(WATCH_PDF)
+                preview(host, row, name)
+                if row == PDF_ROW:
+                    reply_to_page = querrin_host.wait_until(lambda: host.eval(REPLY_TO_PAGE), 5)
+                    if reply_to_page:
+                        first_pages.append(reply_to_page)
+                close(host)
+            if cycle % args.mark_every == 0 or cycle == args.cycles:
+                marks[cycle] = mark(f"after {cycle} cycles", processes)
+
+        before_early = mark("before early closes", processes)
+        closed_early = 0
+        for _ in range(args.early_closes):
+            host.eval("(performance.clearResourceTimings(), 1)")
+            choose_from_row_menu(host, PDF_ROW, "Preview")
+            outcome = querrin_host.wait_until(lambda: host.eval(CLOSE_ONCE_ARRIVED), 30, 0.02)
+            closed_early += outcome == "closed"
+            querrin_host.wait_until(lambda: not host.eval(SHOWN), 10)
+        after_early = mark(f"after {args.early_closes} early closes", processes)
+
+        print(f"PDF reply to first page: median {statistics.median(first_pages):.0f} ms, "
+              f"largest {max(first_pages):.0f} ms over {len(first_pages)} previews")
+        settled = [cycle for cycle in marks if cycle >= min(50, args.cycles // 2)]
+        if len(settled) >= 2:
+            first, last = min(settled), max(settled)
+            for name in ("program", "web", "network"):
+                growth = (marks[last][name] - marks[first][name]) * 100 / (last - first)
+                print(f"{name} growth from cycle {first} to {last}: {growth:+.1f} MB per 100 cycles")
+        print(f"early closes ({closed_early} of {args.early_closes} before the page was drawn): web process "
+              f"{after_early['web'] - before_early['web']:+.0f} MB, network process "
+              f"{after_early['network'] - before_early['network']:+.0f} MB")
+    finally:
+        host.stop()
+        server.terminate()
+        server.wait(10)
+
+
+if __name__ == "__main__":
+    main()

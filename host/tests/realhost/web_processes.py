@@ -1,0 +1,55 @@
+"""The program's engine processes, as the memory test and the long-session benchmark read them: the
+program, its web process and its network process, with their PSS and CPU time from /proc."""
+
+import os
+
+# /proc's process names are cut to 15 characters.
+WEB_PROCESS = "WebKitWebProces"
+NETWORK_PROCESS = "WebKitNetworkPr"
+
+
+def program_pid(host):
+    with open(host.pid_file, encoding="ascii") as recorded:
+        return int(recorded.read())
+
+
+def _stat(pid):
+    with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+        text = stat.read()
+    return text[text.index("(") + 1:text.rindex(")")], text.rsplit(")", 1)[1].split()
+
+
+def children(pid):
+    """{process name: pid} of the processes whose parent is `pid`."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            name, fields = _stat(entry)
+        except OSError:
+            continue
+        if int(fields[1]) == pid:
+            found[name] = int(entry)
+    return found
+
+
+def engine_processes(host):
+    """{"program", "web", "network"}: pid of each."""
+    program = program_pid(host)
+    kids = children(program)
+    return {"program": program, "web": kids[WEB_PROCESS], "network": kids[NETWORK_PROCESS]}
+
+
+def pss_mb(pid):
+    with open(f"/proc/{pid}/smaps_rollup", encoding="ascii") as rollup:
+        for line in rollup:
+            if line.startswith("Pss:"):
+                return int(line.split()[1]) / 1024
+    raise AssertionError(f"no PSS for process {pid}")
+
+
+def cpu_seconds(pid):
+    """User and system time the process has used so far."""
+    fields = _stat(pid)[1]
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")

@@ -1,0 +1,104 @@
+// A PDF preview closed while its viewer is still at work: the work ends with the preview, and the
+// viewer reports nothing to the page once it has gone.
+import type { Page, Worker } from "@playwright/test";
+import { PREVIEW_FOLDER, servedFileRows } from "../fake-server/endpoints/preview-files";
+import { expect, test } from "./support/fixtures";
+
+const PDF = `${PREVIEW_FOLDER}/report.pdf`;
+
+const fileArrived = (page: Page) =>
+  page.evaluate(() =>
+    performance
+      .getEntriesByType("resource")
+      .some(
+        (entry) =>
+          entry.name.includes("/api/download/") && (entry as PerformanceResourceTiming).responseEnd > 0,
+      ),
+  );
+
+test("a PDF preview closed once its file has arrived ends its worker and reports nothing after", async ({
+  page,
+  app,
+  fake,
+}) => {
+  const rows = servedFileRows(fake.state).filter((row) => row.full_path === PDF);
+  fake.script("POST", "/api/search", { body: { data: rows, total: rows.length } });
+  const workers: { worker: Worker; closed: boolean }[] = [];
+  page.on("worker", (worker) => {
+    const entry = { worker, closed: false };
+    workers.push(entry);
+    worker.on("close", () => (entry.closed = true));
+  });
+  const failures: string[] = [];
+  page.on("pageerror", (failure) => failures.push(failure.message));
+  await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+  await page.locator(".search-input input").fill("report");
+  const row = page.locator(".el-table__body tr.el-table__row", { hasText: "report.pdf" });
+
+  for (let close = 0; close < 2; close++) {
+    await page.evaluate(() => performance.clearResourceTimings());
+    await row.locator("td").first().click();
+    await page.keyboard.press("Space");
+    await expect.poll(() => fileArrived(page), { intervals: [10], timeout: 20_000 }).toBe(true);
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".file-preview-dialog")).toBeHidden();
+  }
+  // Each preview's PDF worker (the page's only workers here) ends with it.
+  await expect.poll(() => workers.length).toBe(2);
+  await expect.poll(() => workers.filter((entry) => !entry.closed).length, { timeout: 15_000 }).toBe(0);
+
+  // Opened again, the file is drawn; no late report of the closed ones reached the page meanwhile.
+  await row.locator("td").first().click();
+  await page.keyboard.press("Space");
+  await expect(page.locator(".preview-content .vue-office-pdf-wrapper canvas").first()).toBeVisible({
+    timeout: 20_000,
+  });
+  await expect(page.locator(".preview-content .el-loading-mask")).toBeHidden({ timeout: 20_000 });
+  await expect(page.locator(".preview-content .error-notice")).toHaveCount(0);
+  await expect(page.locator(".el-message--error")).toHaveCount(0);
+  expect(failures).toEqual([]);
+});
+
+test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet on the window", async ({
+  page,
+  app,
+  fake,
+}) => {
+  const path = `${PREVIEW_FOLDER}/budget.xlsx`;
+  const rows = servedFileRows(fake.state).filter((row) => row.full_path === path);
+  fake.script("POST", "/api/search", { body: { data: rows, total: rows.length } });
+  // Listeners on the window now, each of which holds what it was added for.
+  await page.addInitScript(() => {
+    const listeners = new Set<unknown>();
+    (window as unknown as { windowListeners: Set<unknown> }).windowListeners = listeners;
+    const add = window.addEventListener;
+    const remove = window.removeEventListener;
+    window.addEventListener = function (this: Window, ...args: Parameters<typeof add>) {
+      listeners.add(args[1]);
+      add.apply(this, args);
+    } as typeof add;
+    window.removeEventListener = function (this: Window, ...args: Parameters<typeof remove>) {
+      listeners.delete(args[1]);
+      remove.apply(this, args);
+    } as typeof remove;
+  });
+  const windowListeners = () =>
+    page.evaluate(() => (window as unknown as { windowListeners: Set<unknown> }).windowListeners.size);
+  await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+  await page.locator(".search-input input").fill("budget");
+  const row = page.locator(".el-table__body tr.el-table__row", { hasText: "budget.xlsx" });
+  await expect(row).toBeVisible();
+  // The first preview brings the dialog's own listeners and the viewer's module; each later one
+  // must leave the window as it found it.
+  const counts: number[] = [];
+  for (let preview = 0; preview < 2; preview++) {
+    await row.locator("td").first().click();
+    await page.keyboard.press("Space");
+    await expect(page.locator(".preview-content .vue-office-excel canvas").first()).toBeVisible();
+    await expect(page.locator(".preview-content .el-loading-mask")).toBeHidden({ timeout: 20_000 });
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".file-preview-dialog")).toBeHidden();
+    counts.push(await windowListeners());
+  }
+  expect(counts[1]).toBe(counts[0]);
+});
