@@ -48,6 +48,12 @@ export default defineConfig({
     target: "es2020",
     chunkSizeWarningLimit: 8192,
     rollupOptions: {
+      onwarn(warning, warn) {
+        // pdf.js loads its worker through a direct eval of `require` on its Node-only path, which a
+        // page never takes; every other warning still shows.
+        if (warning.code === "EVAL" && warning.id?.includes("/pdfjs-dist/")) return;
+        warn(warning);
+      },
       output: {
         entryFileNames: "assets/[name].[hash].js",
         chunkFileNames: "assets/async/[name].[hash].js",

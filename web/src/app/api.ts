@@ -1,6 +1,5 @@
 // Conventions shared by every call to the Querrin server: addresses, headers, failures, units and
 // result windows. Views call `fetch` themselves through these helpers.
-import { BYTES_PER_MEGABYTE } from "../shared/byteUnits";
 
 /** One hit, as every search endpoint returns it once read through its intake
  * (`intake/searchResponse.ts`): a text the server left out is "", a number it left out is absent. */
@@ -250,11 +249,6 @@ export function timeoutSignal(
       parent?.removeEventListener("abort", onParentAbort);
     },
   };
-}
-
-/** Sizes travel as whole bytes. */
-export function megabytesToBytes(megabytes: number): number {
-  return Math.round(Number(megabytes) * BYTES_PER_MEGABYTE);
 }
 
 /** A window of hits: 0-based indexes of the first and the last hit, both inclusive. */

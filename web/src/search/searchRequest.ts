@@ -2,8 +2,7 @@
 // back from a stored request into the form. Shared by the file search, the
 // content search's file condition, the quick launcher and the content rules.
 
-import { megabytesToBytes } from "@/app/api";
-import { BYTES_PER_MEGABYTE } from "@/shared/byteUnits";
+import { BYTES_PER_MEGABYTE, megabytesToBytes } from "@/shared/byteUnits";
 import { dateToFileTime, fileTimeToDate } from "@/shared/format";
 import { EXT_CATEGORIES, categoryOfExtensions, isExtCategoryName } from "./extCategories";
 import { transformQueryText } from "./queryText";

@@ -207,7 +207,12 @@ test("a rule the server cannot read: its error text in the dialog and a toast, s
   page,
   fake,
 }) => {
-  setStoredRules(fake.state, { rules: [{ ...DEFAULT_RULE, kind: "files" }], ext_handler_map: [] });
+  // A rule of a shape the client cannot read never loads, so the server's refusal is scripted.
+  setStoredRules(fake.state, { rules: [DEFAULT_RULE], ext_handler_map: [] });
+  fake.script("POST", "/api/write_rules", {
+    status: 400,
+    body: { error: "rule 1: kind must be an integer" },
+  });
   await openCard(page, app);
   await rulesCard(page).getByRole("button", { name: "Update Content Rules" }).click();
   const dialog = progressDialog(page);
@@ -215,7 +220,7 @@ test("a rule the server cannot read: its error text in the dialog and a toast, s
   await expect(dialog.getByTestId("write-progress-bar")).toHaveAttribute("data-state", "exception");
   await waitForToast(page, "error: Error: rule 1: kind must be an integer");
   await dialog.getByTestId("write-progress-close").click();
-  expect(storedRules(fake.state).rules).toEqual([{ ...DEFAULT_RULE, kind: "files" }]);
+  expect(storedRules(fake.state).rules).toEqual([DEFAULT_RULE]);
   expect(app.path()).toBe("/settings");
   expect((await app.storage()).access_token).toBeTruthy();
 });

@@ -10,12 +10,12 @@ import {
   apiUrl,
   isAbortError,
   isTimeoutError,
-  megabytesToBytes,
   pageWindow,
   requestInit,
   timeoutSignal,
   type Endpoint,
 } from "@/app/api";
+import { megabytesToBytes } from "@/shared/byteUnits";
 
 beforeEach(() => localStorage.setItem("access_token", "tok+en/=="));
 afterEach(() => {
