@@ -76,8 +76,15 @@ async function expectRows(rows: Locator, services: ScanTarget[]) {
   await expect(rows.locator(".service-version")).toHaveText(services.map((service) => `v${service.version}`));
 }
 
-/** Gives a scan that should stay put the chance to move, before checking that it did not. */
-const settle = (page: Page) => page.waitForTimeout(400);
+/**
+ * Checks that a scan stayed put after its batch in flight landed: the page probes a port of the next
+ * batch itself, and once that reply is back any probe the scan sent there on landing would have come
+ * first.
+ */
+async function expectNoNextBatch(page: Page, nextBatchPort: ScanTarget) {
+  await page.evaluate((url) => fetch(`${url}/api/ver`).then(() => undefined), nextBatchPort.url);
+  expect(nextBatchPort.versionRequests).toBe(1);
+}
 
 test("finds two services in port order, preselects the first and reports progress and summary", async ({
   app,
@@ -186,7 +193,7 @@ test.describe("a scan in three batches", () => {
     second.release!();
     await expect(percent).toHaveText("80%");
     await expectRows(rows, [first, second]);
-    await settle(page);
+    await expectNoNextBatch(page, targets.targets[201]);
     await expect(info).toHaveText("Scan paused");
     expect(third.versionRequests).toBe(0);
 
@@ -234,7 +241,7 @@ test.describe("a scan in three batches", () => {
     second.release!();
     await expect(percent).toHaveText("80%");
     await expectRows(rows, [first, second]);
-    await settle(page);
+    await expectNoNextBatch(page, targets.targets[201]);
     await expect(info).toHaveText("Scan cancelled");
     expect(third.versionRequests).toBe(0);
   });

@@ -514,9 +514,12 @@ test.describe("Escape", () => {
     await expect(page.locator("[data-test=preset-panel]")).toBeVisible();
     await page.keyboard.press("Enter");
     await page.keyboard.press("Escape");
-    await page.waitForTimeout(300);
-    expect(calls(fake, "POST", "/api/openfile")).toHaveLength(0);
+    await expect(page.locator("[data-test=preset-panel]")).toBeHidden();
     await expect(searchInput(page)).toHaveValue("hit");
+    // With the drop-down closed Enter opens the row: an open for the keys above would come first.
+    await page.keyboard.press("Enter");
+    await expect.poll(() => calls(fake, "POST", "/api/openfile").length).toBeGreaterThan(0);
+    expect(calls(fake, "POST", "/api/openfile")).toHaveLength(1);
   });
 });
 
@@ -684,11 +687,15 @@ test.describe("embedded in a dialog", () => {
     await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     expect(await page.evaluate(() => localStorage.getItem("caseSensitivePref"))).toBe("true");
     for (const key of ["ArrowDown", "Enter", "Control+c", "Escape"]) await page.keyboard.press(key);
-    await page.waitForTimeout(300);
-    expect(calls(fake, "POST", "/api/openfile")).toHaveLength(1);
-    expect(calls(fake, "POST", "/api/clipboard")).toHaveLength(0);
 
     await page.getByTestId("open-condition").click();
     await expect(dialog.locator(".search-input input")).toHaveValue("hit");
+    // The reopened dialog's own copy and open: any sent for the keys above would have come first.
+    await page.keyboard.press("Control+c");
+    await expect.poll(() => calls(fake, "POST", "/api/clipboard").length).toBeGreaterThan(0);
+    await page.keyboard.press("Enter");
+    await expect.poll(() => calls(fake, "POST", "/api/openfile").length).toBeGreaterThan(1);
+    expect(calls(fake, "POST", "/api/clipboard")).toHaveLength(1);
+    expect(calls(fake, "POST", "/api/openfile")).toHaveLength(2);
   });
 });

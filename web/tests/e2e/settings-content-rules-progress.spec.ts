@@ -8,6 +8,7 @@ import {
   type WriteRunScript,
   writeRunStarted,
 } from "../fake-server/endpoints/write-rules-progress";
+import { POLL_INTERVAL_MS } from "../../src/settings/rules/useWriteRulesProgress";
 import { expect, test } from "./support/fixtures";
 import { recordToasts, toasts } from "./support/sign-in";
 
@@ -114,15 +115,21 @@ test("a server clock ahead of the client's never shows a negative running time",
 });
 
 test("leaving the view during a run sends no further polls", async ({ app, page, fake, bridge }) => {
+  await page.clock.install();
   await startUpdate(page, app, fake, { stepMs: 200, steps: 50, stallAfterSteps: 3 });
+  await page.clock.runFor(POLL_INTERVAL_MS);
   await expect(part(page, "counts")).toBeVisible();
   // The dialog cannot be closed while running: the view is left through a hot key's route.
   await bridge.waitForListening(page, "navigate");
   await bridge.emit(page, "navigate", "/search");
   await expect.poll(() => app.path()).toBe("/search");
   const polls = fake.log.of("GET", PROGRESS).length;
-  // No event marks a poll that never comes: watch for longer than the 1 s interval.
-  await page.waitForTimeout(1500);
+  // Past two intervals a kept timer has sent its poll; the search sent after it marks that point
+  // in the fake's log.
+  await page.clock.runFor(2 * POLL_INTERVAL_MS);
+  await page.locator(".search-input input").fill("report");
+  await page.clock.runFor(POLL_INTERVAL_MS);
+  await fake.log.waitFor((entry) => entry.method === "POST" && entry.path === "/api/search");
   expect(fake.log.of("GET", PROGRESS)).toHaveLength(polls);
 });
 

@@ -313,7 +313,7 @@ test.describe("server configuration", () => {
     await row.locator(".hot-key-box").click();
     await expect(row.locator(".hot-key-box")).toHaveText("Press keys...");
     await page.keyboard.press("Control+Alt+K");
-    await expect(row.locator(".hot-key-cap")).toHaveText(["Ctrl", "Alt", "K"]);
+    await expect(row.locator(".key-cap")).toHaveText(["Ctrl", "Alt", "K"]);
     await row.getByPlaceholder("Parameter").fill("http://localhost/search");
 
     await config.getByRole("button", { name: "Update Configuration" }).click();
@@ -397,7 +397,7 @@ test.describe("server configuration", () => {
   }) => {
     await openSettings(page, app);
     const box = card(page, "system-config").locator(".hot-key-row").first().locator(".hot-key-box");
-    const caps = box.locator(".hot-key-cap");
+    const caps = box.locator(".key-cap");
     await expect(caps).toHaveText(["Ctrl", "Alt", "Q"]);
 
     await box.click();

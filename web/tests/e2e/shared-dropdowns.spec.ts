@@ -144,3 +144,21 @@ test.describe("search presets", () => {
     await expect.poll(() => toastTexts(page)).toContain("Import failed: invalid file format");
   });
 });
+
+test.describe("both drop-downs", () => {
+  const cases: [string, (page: Page) => Promise<void>][] = [
+    ["history", (page) => record(page, "kept")],
+    ["preset", async () => {}],
+  ];
+  for (const [name, fill] of cases) {
+    test(`Escape on the ${name} button closes its open panel`, async ({ openShared }) => {
+      const page = await openShared();
+      await fill(page);
+      await byTest(page, `${name}-button`).click();
+      await expect(byTest(page, `${name}-panel`)).toBeVisible();
+      await expect(byTest(page, `${name}-button`)).toBeFocused();
+      await page.keyboard.press("Escape");
+      await expect(byTest(page, `${name}-panel`)).toBeHidden();
+    });
+  }
+});
