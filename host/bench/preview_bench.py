@@ -1,6 +1,7 @@
 """Preview benchmark in the real program (WebKitGTK), driven by WebKitWebDriver.
 
     scripts/with-desktop.sh python3 host/bench/preview_bench.py --build BUILD [--runs 5] [--hold 2000]
+        [--files cli.md,fs.html]
 
 The same measurement as `npm run bench:preview` in headless chromium, with the same in-page probes
 (web/bench/preview-probes.js) and files (web/bench/preview-files.json, made by the fake server): the
@@ -35,11 +36,14 @@ def main():
     parser.add_argument("--build", default="build", help="the build folder holding querrin_app")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--hold", type=int, default=2000, help="ms the preview stays open after its first lines")
+    parser.add_argument("--files", help="only the files of these names, separated by commas")
     args = parser.parse_args()
     querrin_host.APP = os.path.join(os.path.abspath(args.build), "querrin_app")
     os.environ.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)
     probes = read("bench/preview-probes.js")
     bench = json.loads(read("bench/preview-files.json"))
+    if args.files:
+        bench["files"] = [file for file in bench["files"] if file["name"] in args.files.split(",")]
     server, base = querrin_host.start_fake_server()
     fake = FakeClient(base)
     host = None

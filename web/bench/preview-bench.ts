@@ -5,7 +5,8 @@
 // per file, medians over the runs of the longest time the page did not answer, the time from the
 // reply to the first lines painted, and the time Escape took to close the preview.
 // Options: --runs N (default 5), --hold MS (time the preview stays open, default 2000), --static DIR
-// (a front end built already, instead of a fresh build), --scale F (file sizes times F, for a quick run).
+// (a front end built already, instead of a fresh build), --scale F (file sizes times F, for a quick run),
+// --files A,B (only the files of these names).
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { DEFAULT_TOKEN, startFakeServer } from "../tests/fake-server/server";
@@ -40,6 +41,8 @@ export async function main(args: string[]): Promise<void> {
   const hold = option(args, "--hold", 2000);
   const scale = option(args, "--scale", 1);
   const built = args.includes("--static") ? args[args.indexOf("--static") + 1] : undefined;
+  const only = args.includes("--files") ? args[args.indexOf("--files") + 1].split(",") : undefined;
+  if (only) benchFiles.files = benchFiles.files.filter((file) => only.includes(file.name));
   const outDir = built ?? (await buildFrontEnd("querrin-preview-bench-"));
   const fake = await startFakeServer();
   const site = await startStaticServer(outDir);

@@ -31,15 +31,18 @@
       const check = () => (test() ? settled(performance.now()) : requestAnimationFrame(check));
       check();
     });
-  // The first content of each kind of preview: text rows, the markup frame given its document,
+  // The first content of each kind of preview: text rows, the markup frame's first part,
   // a table's cells, a PDF page's canvas.
   const shownContent = () => {
     const shown = document.querySelector(".file-preview-dialog .preview-content");
     if (!shown) return null;
     const rows = shown.querySelector(".line-rows .row-block");
     if (rows && rows.textContent.length > 0) return rows;
+    // A frame the page fills has content once its body has; one given its whole document (the
+    // earlier way, not readable from the page) once it has that document.
     const frame = shown.querySelector(".markup-content");
-    if (frame && frame.srcdoc) return frame;
+    const filled = frame && frame.contentDocument;
+    if (filled ? filled.body && filled.body.firstChild : frame && frame.srcdoc) return frame;
     const canvas = shown.querySelector(".vue-office-pdf-wrapper canvas");
     return shown.querySelector(".csv-table td") || (canvas && canvas.width > 0 ? canvas : null);
   };

@@ -14,10 +14,10 @@ PATH = "/srv/real/CHANGELOG_V5.md"
 # A script call is answered between the page's tasks; a page held by one task answers late. The
 # bound leaves room for a loaded two-core machine, far under the seconds a held page takes.
 ANSWER_WITHIN_S = 1.0
-# The frame is sandboxed into an origin of its own: its document is read from what it was given.
+# The page fills the frame's document a part at a time: what it shows is read from that document.
 SHOWN = """(() => { const frame = document.querySelector('.file-preview-dialog .markup-content');
-  if (!frame || !frame.srcdoc) return null;
-  const shown = new DOMParser().parseFromString(frame.srcdoc, 'text/html');
+  const shown = frame && frame.contentDocument;
+  if (!shown || !shown.body) return null;
   return [shown.querySelectorAll('h2').length, (shown.querySelector('h1') || {}).textContent]; })()"""
 
 

@@ -14,6 +14,8 @@ const NODE_CHANGELOGS = "/usr/share/doc/nodejs/changelogs";
 const NOTES_265K = `${NODE_CHANGELOGS}/CHANGELOG_V5.md`;
 const NOTES_956K = `${NODE_CHANGELOGS}/CHANGELOG_V12.md`;
 const RELEASES_CSV = "/usr/share/distro-info/debian.csv";
+/** A 661 KB manual: sections in sections, a few hundred headings. */
+const FS_MANUAL = "/usr/share/doc/nodejs/api/fs.html";
 
 /** The first bytes of the compound-file container that every old-format (pre-XML) workbook is. */
 const OLD_WORKBOOK = Uint8Array.from([
@@ -90,6 +92,44 @@ test("a real Markdown file of a few hundred KB shows its headings and its last l
     "https://github.com/nodejs/node/pull/2595",
   );
   expect(lines.at(-1)).toContain("pull/2595");
+});
+
+test("a long HTML manual arrives whole and in order, a hostile part in its middle inert, and Escape in it closes the preview", async ({
+  page,
+  app,
+  fake,
+}) => {
+  const manual = readFileSync(FS_MANUAL, "utf8");
+  const middle = manual.indexOf("<section>", manual.length / 2);
+  const hostile =
+    `<div id="middle"><script>window.top.hacked = "script"</script>` +
+    `<img src="x" onerror="window.top.hacked = 'handler'">` +
+    `<a id="run" href="javascript:window.top.hacked = 'link'">run</a><p id="marker">Middle of the manual</p></div>`;
+  const text = manual.slice(0, middle) + hostile + manual.slice(middle);
+  await searchListing(page, app, fake, { "fs.html": text });
+  const headings = await page.evaluate(
+    (html) =>
+      [...new DOMParser().parseFromString(html, "text/html").querySelectorAll("h1, h2, h3, h4, h5, h6")].map(
+        (heading) => heading.textContent,
+      ),
+    text,
+  );
+  expect(headings.length).toBeGreaterThan(250);
+  await preview(page, "fs.html");
+
+  const frame = page.frameLocator(".markup-content");
+  const shown = frame.locator("h1, h2, h3, h4, h5, h6");
+  await expect(shown).toHaveCount(headings.length, { timeout: 20_000 });
+  expect(await shown.allTextContents()).toEqual(headings);
+  await expect(frame.locator("#middle #marker")).toHaveText("Middle of the manual");
+  await expect(frame.locator("script, [onerror], [href^='javascript']")).toHaveCount(0);
+  await frame.locator("#run").click();
+  expect(await page.evaluate(() => (window as { hacked?: string }).hacked)).toBeUndefined();
+
+  // The keys of a keyboard user whose focus is in the document still reach the view.
+  await frame.locator("#marker").click();
+  await page.keyboard.press("Escape");
+  await expect(dialog(page)).toBeHidden();
 });
 
 test("Escape while a big Markdown file is rendered closes at once, ends its work, and the next file shows alone", async ({

@@ -9,6 +9,7 @@ import {
   type App,
   type Component,
 } from "vue";
+import { forwardKeys } from "./frameKeys";
 import { keepFrameClean } from "./keepFrameClean";
 
 // Nothing of the document may load from outside or be fetched by it; its pictures and fonts come as
@@ -32,28 +33,6 @@ function frameDocument(viewerCss: string): string {
 function inheritText(frame: HTMLIFrameElement, frameDocument: Document): void {
   const { fontFamily, fontSize, lineHeight, color } = getComputedStyle(frame);
   Object.assign(frameDocument.body.style, { fontFamily, fontSize, lineHeight, color });
-}
-
-/**
- * Hands every key pressed in the frame on to the client as if pressed on the frame element, so the
- * views' own keys (Escape closing the preview) still work; a key the client takes stays taken.
- */
-function forwardKeys(frameDocument: Document, frame: HTMLIFrameElement): void {
-  frameDocument.addEventListener("keydown", (event) => {
-    const copy = new KeyboardEvent("keydown", {
-      key: event.key,
-      code: event.code,
-      location: event.location,
-      repeat: event.repeat,
-      ctrlKey: event.ctrlKey,
-      shiftKey: event.shiftKey,
-      altKey: event.altKey,
-      metaKey: event.metaKey,
-      bubbles: true,
-      cancelable: true,
-    });
-    if (!frame.dispatchEvent(copy)) event.preventDefault();
-  });
 }
 
 /**

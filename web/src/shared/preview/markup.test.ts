@@ -1,5 +1,17 @@
+import DOMPurify from "dompurify";
 import { describe, expect, test } from "vitest";
-import { cleanHtml, frameDocument, renderMarkdown, sanitizeHtml } from "./markup";
+import { cleanHtml, cleanParts, markdownPartsOnPage, type MarkupSteps } from "./markup";
+import { applyStep, frameDocument } from "./markupFrame";
+
+/** The document the steps build, as markup. */
+async function built(steps: MarkupSteps): Promise<string> {
+  const root = document.createElement("div");
+  const open: Element[] = [root];
+  for await (const step of steps) applyStep(step, open);
+  return root.innerHTML;
+}
+
+const renderMarkdown = async (text: string) => built(cleanParts(await markdownPartsOnPage(text)));
 
 describe("markup of previewed files", () => {
   test("Markdown renders GitHub-flavoured tables and keeps single line breaks", async () => {
@@ -15,7 +27,8 @@ describe("markup of previewed files", () => {
     ["event handler", '<img src="x" onerror="alert(1)">', /onerror/],
     ["script link", '<a href="javascript:alert(1)">x</a>', /javascript:/],
   ])("HTML loses its %s", async (_, hostile, forbidden) => {
-    expect(await sanitizeHtml(hostile)).not.toMatch(forbidden);
+    expect(await built(cleanParts([hostile]))).not.toMatch(forbidden);
+    expect(await built(cleanHtml(hostile))).not.toMatch(forbidden);
   });
 
   test("Markdown with embedded HTML is cleaned too", async () => {
@@ -24,11 +37,11 @@ describe("markup of previewed files", () => {
     expect(html).not.toMatch(/onerror|<script/);
   });
 
-  test("the frame document sends links to a new browsing context and follows the theme", () => {
-    const doc = new DOMParser().parseFromString(frameDocument("<a href='/x'>x</a>", true), "text/html");
+  test("the frame document is empty, sends links to a new browsing context and follows the theme", () => {
+    const doc = new DOMParser().parseFromString(frameDocument(true), "text/html");
     expect(doc.querySelector("base")?.getAttribute("target")).toBe("_blank");
     expect(doc.querySelector("style")?.textContent).toContain("color-scheme:dark");
-    expect(doc.body.querySelector("a")?.getAttribute("href")).toBe("/x");
+    expect(doc.body.childNodes).toHaveLength(0);
   });
 });
 
@@ -48,8 +61,7 @@ describe("HTML cleaned in parts", () => {
       `<table><tr><td>${paragraphs}</td></tr></table><svg><g>${"<a>x</a>".repeat(200)}</g></svg>`,
     ],
   ])("%s comes out as the cleaner gives it whole", async (_, html) => {
-    const whole = await sanitizeHtml(html);
-    expect(await cleanHtml(html, () => true, 256)).toBe(whole);
+    expect(await built(cleanHtml(html, 256))).toBe(DOMPurify.sanitize(html));
   });
 
   test("hostile markup deep in long containers is cleaned too", async () => {
@@ -57,13 +69,8 @@ describe("HTML cleaned in parts", () => {
       3,
       `${paragraphs}<img src=x onerror="alert(1)"><script>alert(2)</script><a href="javascript:x">y</a>`,
     );
-    const clean = (await cleanHtml(html, () => true, 256))!;
+    const clean = await built(cleanHtml(html, 256));
     expect(clean).toContain('<p id="p59">');
     expect(clean).not.toMatch(/onerror|onclick|<script|javascript:/);
-  });
-
-  test("a page no longer wanted is dropped", async () => {
-    let wanted = 3;
-    expect(await cleanHtml(nested(2, paragraphs), () => wanted-- > 0, 256)).toBeNull();
   });
 });
