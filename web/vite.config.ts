@@ -67,6 +67,10 @@ export default defineConfig({
   },
   test: {
     environment: "jsdom",
+    // Several cases load real grammars, corpora or workers; on a loaded two-core machine that takes
+    // far longer than the default 5 s, which only says when a case is taken as hung.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
     include: ["src/**/*.test.ts", "tests/unit/**/*.test.ts"],
   },
 });

@@ -110,6 +110,16 @@ export interface RequestOptions {
   cache?: RequestCache;
 }
 
+/** A header value as the page can send it. Header values travel as bytes and the page refuses any
+ * character past U+00FF, so text outside ASCII (a server named "文件服务器") goes as its UTF-8 bytes,
+ * the encoding of the JSON reply it came from, rather than failing the call before it is sent. */
+export function headerValue(text: string): string {
+  if (/^[\x00-\x7f]*$/.test(text)) return text;
+  let bytes = "";
+  for (const byte of new TextEncoder().encode(text)) bytes += String.fromCharCode(byte);
+  return bytes;
+}
+
 /** The headers an endpoint's calls carry. */
 export function apiHeaders(endpoint: Endpoint, proxy?: string): Record<string, string> {
   const headers: Record<string, string> = {};
@@ -117,7 +127,7 @@ export function apiHeaders(endpoint: Endpoint, proxy?: string): Record<string, s
   if (endpoint.token === true) headers["Authorization"] = storedToken();
   if (endpoint.proxy) {
     if (proxy === undefined) throw new Error(`${endpoint.path} needs the owning server`);
-    headers["x-proxy"] = proxy;
+    headers["x-proxy"] = headerValue(proxy);
   }
   return headers;
 }

@@ -197,19 +197,21 @@ test.describe("file action requests", () => {
     expect(apiCalls(fake.log.all())).toEqual([]);
   });
 
-  test("a server name that cannot be a header fails that call alone, with its own message", async ({
-    openShared,
-    fake,
-  }) => {
-    const page = await openShared([row("/srv/a.txt", "办公室"), DRIVE_FILE]);
+  test("a server name outside ASCII reaches the server whole, as UTF-8", async ({ openShared, fake }) => {
+    const page = await openShared([row("/srv/a.txt", "办公室"), row("/srv/b.txt", "büro 01")]);
     await act(page, 0, "open");
-    await expect.poll(async () => (await toasts(page)).length).toBe(1);
-    const [[kind, text]] = await toasts(page);
-    expect(kind).toBe("error");
-    expect(text).toContain("ISO-8859-1");
-    await act(page, 1, "open");
-    await expect.poll(() => toasts(page)).toContainEqual(["success", "Running"]);
-    expect(apiCalls(fake.log.all()).map((c) => c.headers["x-proxy"])).toEqual(["local"]);
+    await act(page, 1, "locate");
+    await expect
+      .poll(async () => (await toasts(page)).sort())
+      .toEqual([
+        ["success", "Locate request sent"],
+        ["success", "Running"],
+      ]);
+    const proxies = apiCalls(fake.log.all()).map((c) => [c.path, c.headers["x-proxy"]]);
+    expect(proxies.sort()).toEqual([
+      ["/api/locate/", "büro 01"],
+      ["/api/openfile", "办公室"],
+    ]);
   });
 
   test("metadata goes to the local clipboard as five lines", async ({ openShared, context }) => {

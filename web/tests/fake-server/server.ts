@@ -2,6 +2,7 @@
 import {
   createServer,
   STATUS_CODES,
+  type IncomingHttpHeaders,
   type IncomingMessage,
   type Server,
   type ServerResponse,
@@ -52,6 +53,18 @@ function readBody(request: IncomingMessage): Promise<string> {
   });
 }
 
+/** Node hands header bytes over as Latin-1 text; the client sends text outside ASCII as UTF-8 bytes,
+ * so they are read back as UTF-8, as the server reads them. */
+function decodedHeaders(headers: IncomingHttpHeaders): IncomingHttpHeaders {
+  const decode = (value: string) => Buffer.from(value, "latin1").toString("utf8");
+  return Object.fromEntries(
+    Object.entries(headers).map(([name, value]) => [
+      name,
+      typeof value === "string" ? decode(value) : Array.isArray(value) ? value.map(decode) : value,
+    ]),
+  );
+}
+
 function toFakeRequest(request: IncomingMessage, rawBody: string): FakeRequest {
   // Concatenated, not resolved: a path such as "//api/ver" (a base URL stored with a trailing "/")
   // must stay a path rather than turn into a host.
@@ -67,7 +80,7 @@ function toFakeRequest(request: IncomingMessage, rawBody: string): FakeRequest {
     rawPath: url.pathname,
     path,
     query: url.searchParams,
-    headers: request.headers,
+    headers: decodedHeaders(request.headers),
     rawBody,
     json: <T>() => JSON.parse(rawBody) as T,
   };
@@ -199,7 +212,7 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         path: fake.path,
         search: (request.url ?? "").split("?").slice(1).join("?"),
         query: [...fake.query],
-        headers: request.headers,
+        headers: fake.headers,
         rawBody,
       });
       response.once("close", () => (logged.ended = response.writableFinished ? "finished" : "failed"));

@@ -62,6 +62,14 @@ describe("headers by endpoint", () => {
     }
   });
 
+  it.each([
+    ["nas-01", "nas-01"],
+    ["büro", "b\xc3\xbcro"],
+    ["文件", "\xe6\x96\x87\xe4\xbb\xb6"],
+  ])("names the server %s in x-proxy as its UTF-8 bytes, which the page can send", (name, bytes) => {
+    expect(headersOf(ENDPOINTS.openFile, name)["x-proxy"]).toBe(bytes);
+  });
+
   it("refuses a file call without the owning server rather than sending it to the wrong one", () => {
     expect(() => headersOf(ENDPOINTS.openFile)).toThrow(/owning server/);
   });

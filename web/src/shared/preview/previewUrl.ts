@@ -1,4 +1,4 @@
-import { ENDPOINTS, apiUrl, type QueryParams } from "@/app/api";
+import { ENDPOINTS, apiUrl, headerValue, type QueryParams } from "@/app/api";
 import type { FileInfo } from "./types";
 
 /** The server the client talks to names itself so; its files go without a proxy hop. */
@@ -24,5 +24,7 @@ export function buildPreviewUrl(baseUrl: string, token: string, file: FileInfo, 
 
 /** Headers of the dialog's own fetch of a text-like file. */
 export function previewFetchHeaders(token: string, file: FileInfo): Record<string, string> {
-  return isRemote(file) ? { Authorization: token, "x-proxy": file.server_name } : { Authorization: token };
+  return isRemote(file)
+    ? { Authorization: token, "x-proxy": headerValue(file.server_name) }
+    : { Authorization: token };
 }
