@@ -85,7 +85,12 @@ async function canvasHasInk(canvas: Locator): Promise<boolean> {
 }
 
 test.describe("each viewer shows the file", () => {
-  const cases: { file: string; check: (page: Page) => Promise<void> }[] = [
+  const cases: {
+    file: string;
+    check: (page: Page) => Promise<void>;
+    /** What the viewer's library fails on though it shows the file: logged, never the page's error. */
+    logged?: string;
+  }[] = [
     {
       file: "report.docx",
       check: async (page) => {
@@ -99,6 +104,9 @@ test.describe("each viewer shows the file", () => {
         await expect(officeFrame(page).locator("body")).toContainText("Search results overview");
         await expect(officeFrame(page).locator("body")).toContainText("Second slide");
       },
+      // LibreOffice writes no default text styles, which the library reads without looking.
+      logged:
+        "The presentation viewer failed on part of a file it still shows: TypeError: Cannot convert undefined or null to object",
     },
     {
       file: "budget.xlsx",
@@ -132,14 +140,22 @@ test.describe("each viewer shows the file", () => {
     })),
   ];
 
-  for (const { file, check } of cases) {
+  for (const { file, check, logged } of cases) {
     test(`${file} from its row`, async ({ page, openPage }) => {
+      const pageErrors: string[] = [];
+      const consoleErrors: string[] = [];
+      page.on("pageerror", (failure) => pageErrors.push(failure.message));
+      page.on("console", (message) => {
+        if (message.type() === "error") consoleErrors.push(message.text());
+      });
       await openPage([fixture(file)]);
       await row(page, fixture(file)).click();
       await expect(dialog(page)).toContainText(`Preview: ${file}`);
       await check(page);
       await expect(loadingMask(page)).toBeHidden();
       await expect(content(page).locator(".error-notice")).toHaveCount(0);
+      if (logged) await expect.poll(() => consoleErrors.some((line) => line.startsWith(logged))).toBe(true);
+      expect(pageErrors).toEqual([]);
     });
   }
 

@@ -2,6 +2,7 @@ import { defineAsyncComponent, type Component } from "vue";
 import { withOwnDownload } from "./officeDownload";
 import { loadPdfViewer } from "./pdfViewer";
 import type { PreviewType } from "./types";
+import { catchViewerFailuresOnce } from "./viewerFailures";
 import { withWindowListenersReleased } from "./windowListeners";
 
 type OfficeType = Extract<PreviewType, "office-docx" | "office-excel" | "office-pptx" | "office-pdf">;
@@ -29,7 +30,13 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
 };
 
 const viewers = Object.fromEntries(
-  Object.entries(loaders).map(([type, loader]) => [type, defineAsyncComponent(loader)]),
+  Object.entries(loaders).map(([type, loader]) => [
+    type,
+    defineAsyncComponent(() => {
+      catchViewerFailuresOnce();
+      return loader();
+    }),
+  ]),
 ) as Record<OfficeType, Component>;
 
 export function isOfficeType(type: PreviewType): type is OfficeType {
