@@ -39,9 +39,10 @@ function installLibrary(pdfjs: PdfLibrary, workerSrc: string): PdfLibrary {
 
 /**
  * The viewer of one preview. Its worker starts at once, while the file is still on its way, and the
- * file, whose download started with the preview, is handed to pdf.js as bytes, so pdf.js reads no address of its own. Closing
- * or replacing the preview ends all of it: the download, every document opened and the worker; a
- * document still loading then is never drawn, and the viewer's late events reach no one.
+ * file, whose download started with the preview, is handed to pdf.js as bytes, so pdf.js reads no
+ * address of its own. Closing or replacing the preview ends all of it: the download, every document
+ * opened and the worker; a document still loading then is never drawn, and the viewer's late events
+ * reach no one.
  */
 function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
   return defineComponent({
