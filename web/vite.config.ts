@@ -3,6 +3,7 @@ import { defineConfig } from "vitest/config";
 import vue from "@vitejs/plugin-vue";
 import { pdfCharacterMaps } from "./build-plugins/pdfCharacterMaps.ts";
 import { pdfViewerScripts } from "./build-plugins/pdfViewerScripts.ts";
+import { viewerChunkName } from "./src/shared/preview/viewerFailures.ts";
 import elementPlusStyles from "unplugin-element-plus/vite";
 import components from "unplugin-vue-components/vite";
 import { ElementPlusResolver } from "unplugin-vue-components/resolvers";
@@ -56,7 +57,10 @@ export default defineConfig({
       },
       output: {
         entryFileNames: "assets/[name].[hash].js",
-        chunkFileNames: "assets/async/[name].[hash].js",
+        // The office viewers' libraries are named after them, so that their failures can be told
+        // from the client's own by the script address (viewerFailures.ts).
+        chunkFileNames: (chunk) =>
+          `assets/async/${viewerChunkName(chunk.facadeModuleId) ?? "[name]"}.[hash].js`,
         assetFileNames: (info) =>
           // The entry's stylesheet sits beside the entry bundle; only the views' stylesheets are lazy.
           info.names?.some((n) => n.endsWith(".css") && n !== "index.css")

@@ -9,6 +9,9 @@ PDF, and previews each from its row. Prints, per file, medians of the longest ti
 answer, click and reply to the first content drawn, the scroll to the end, Escape, and Escape
 pressed while the file is still on its way (the fake holds its reply back) with the longest stall
 after that close.
+With --first-use it previews instead the small real files of the preview fixtures twice each in a
+fresh document per run, and prints for the first preview of each kind (which also loads its
+viewer's code) and the second the longest stall, click to first content and click to the download.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
 """
 
@@ -27,6 +30,10 @@ FIGURES = [("longestStall", "longest stall"), ("openToFirstContent", "click to f
            ("replyToFirstContent", "reply to first content"), ("scrollToEnd", "scroll to the end"),
            ("escape", "Escape"), ("escapeWhileLoading", "Escape while loading"),
            ("stallAfterClose", "then longest stall")]
+FIRST_USE_FILES = ["report.pdf", "slides.pptx", "budget.xlsx", "report.docx"]
+FIRST_USE_FIGURES = [("longestStall", "longest stall"), ("openToFirstContent", "click to first content"),
+                     ("openToDownload", "click to download")]
+PREVIEW_FOLDER = "/srv/preview"
 
 
 def read(path):
@@ -60,6 +67,7 @@ def main():
     parser.add_argument("--hold", type=int, default=2000, help="ms the preview stays open after its first content")
     parser.add_argument("--early", type=int, default=300, help="ms after the click that the early Escape comes")
     parser.add_argument("--slow", type=int, default=1000, help="ms the fake holds back the early-closed reply")
+    parser.add_argument("--first-use", action="store_true", help="the small fixture files, first and second preview")
     args = parser.parse_args()
     querrin_host.APP = os.path.join(os.path.abspath(args.build), "querrin_app")
     os.environ.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)
@@ -68,13 +76,18 @@ def main():
     server, base = querrin_host.start_fake_server()
     fake = FakeClient(base)
     host = None
-    samples = {file["name"]: [] for file in bench["files"]}
+    if args.first_use:
+        samples = {f"{name}, {turn}": [] for name in FIRST_USE_FILES for turn in ("first", "second")}
+    else:
+        samples = {file["name"]: [] for file in bench["files"]}
     try:
         rows = []
-        for file in bench["files"]:
+        for file in [] if args.first_use else bench["files"]:
             path = f"{bench['folder']}/{file['name']}"
             made = fake.call("/__big-office-files", {"full_path": path, "kind": file["kind"], "bytes": file["bytes"]})
             rows.append(file_row(path, made["size"]))
+        if args.first_use:
+            rows = [file_row(f"{PREVIEW_FOLDER}/{name}", 1000) for name in FIRST_USE_FILES]
         fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
         host = querrin_host.DrivenHost()
         for run in range(args.runs):
@@ -87,7 +100,13 @@ def main():
             type_into(host, ".search-input input", "bench")
             if not querrin_host.wait_until(lambda: host.eval(ROWS) == len(rows), 20):
                 raise AssertionError("the search did not list the files")
-            for file in bench["files"]:
+            for name in FIRST_USE_FILES if args.first_use else []:
+                for turn in ("first", "second"):
+                    sample = run_in_page(host, f"window.__officeBench.firstUse({json.dumps(name)})")
+                    print(f"  run {run + 1}, {name}, {turn}: "
+                          f"{json.dumps({k: v if v is None else round(v) for k, v in sample.items()})}", flush=True)
+                    samples[f"{name}, {turn}"].append(sample)
+            for file in [] if args.first_use else bench["files"]:
                 name = json.dumps(file["name"])
                 sample = run_in_page(host, f"window.__officeBench.run({name}, {args.hold})")
                 fake.script("GET", f"/api/download/{bench['folder']}/{file['name']}", delayMs=args.slow, times=1)
@@ -105,7 +124,8 @@ def main():
         def ms(key):
             values = [run[key] for run in runs if run.get(key) is not None]
             return f"{statistics.median(values):.0f} ms" if values else "n/a"
-        print(f"  {name:<13} " + ", ".join(f"{label} {ms(key)}" for key, label in FIGURES))
+        figures = FIRST_USE_FIGURES if args.first_use else FIGURES
+        print(f"  {name:<20} " + ", ".join(f"{label} {ms(key)}" for key, label in figures))
 
 
 if __name__ == "__main__":

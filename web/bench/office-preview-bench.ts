@@ -7,9 +7,15 @@
 // (Escape this long after the click in the early close, default 300), --slow MS (how long the fake
 // holds back that reply, default 1000), --static DIR (a front end built already, instead of a fresh
 // build), --scale F (file sizes times F, for a quick run).
+// With --first-use it previews instead the small real files of the preview fixtures (a PDF, a
+// presentation, a workbook, a Word file) twice each in a fresh page per run, and prints for the first
+// preview of each kind (which also loads its viewer's code) and for the second the longest stall,
+// click to first content, and click to the start of the file's download.
 import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
+import type { Browser, Page } from "@playwright/test";
 import { DEFAULT_TOKEN, startFakeServer } from "../tests/fake-server/server";
+import { PREVIEW_FOLDER } from "../tests/fake-server/endpoints/preview-files";
 import { startStaticServer } from "../tests/e2e/support/static-server";
 import { buildFrontEnd, launchChromium, median, option, webDir } from "./bench-support";
 
@@ -20,7 +26,10 @@ const benchFiles = JSON.parse(readFileSync(join(webDir, "bench/office-files.json
 
 type Sample = Record<string, number | null>;
 
+const FIRST_USE_FILES = ["report.pdf", "slides.pptx", "budget.xlsx", "report.docx"];
+
 export async function main(args: string[]): Promise<void> {
+  if (args.includes("--first-use")) return firstUse(args);
   const runs = option(args, "--runs", 5);
   const hold = option(args, "--hold", 2000);
   const early = option(args, "--early", 300);
@@ -101,6 +110,93 @@ export async function main(args: string[]): Promise<void> {
     await fake.close();
     if (!built) rmSync(outDir, { recursive: true, force: true });
   }
+}
+
+async function openSearchPage(
+  browser: Browser,
+  siteUrl: string,
+  fakeUrl: string,
+  rowCount: number,
+): Promise<Page> {
+  const page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
+  await page.addInitScript(
+    ({ base, token }) => {
+      localStorage.setItem("apiBaseUrl", base);
+      localStorage.setItem("access_token", token);
+      localStorage.setItem("locale", "en");
+    },
+    { base: fakeUrl, token: DEFAULT_TOKEN },
+  );
+  await page.addInitScript({ path: join(webDir, "bench/office-probes.js") });
+  page.on("crash", () => console.log("  the page crashed"));
+  page.on("pageerror", (error) => console.log("  page error:", error.message));
+  await page.goto(`${siteUrl}/search`);
+  await page.locator(".search-input input").fill("bench");
+  await page
+    .locator(".el-table__body tr.el-table__row")
+    .nth(rowCount - 1)
+    .waitFor();
+  return page;
+}
+
+async function firstUse(args: string[]): Promise<void> {
+  const runs = option(args, "--runs", 5);
+  const built = args.includes("--static") ? args[args.indexOf("--static") + 1] : undefined;
+  const outDir = built ?? (await buildFrontEnd("querrin-office-bench-"));
+  const fake = await startFakeServer();
+  const site = await startStaticServer(outDir);
+  const browser = await launchChromium();
+  try {
+    const rows = FIRST_USE_FILES.map((name) => ({
+      name,
+      full_path: `${PREVIEW_FOLDER}/${name}`,
+      server_name: "local",
+      size: 1000,
+      modified: 133_500_000_000_000_000,
+      folder: false,
+      ext: name.slice(name.lastIndexOf(".") + 1),
+    }));
+    fake.script("POST", "/api/search", { body: { data: rows, total: rows.length } });
+    const samples = new Map<string, Sample[]>();
+    for (const name of FIRST_USE_FILES) samples.set(`${name}, first`, []).set(`${name}, second`, []);
+    for (let run = 0; run < runs; run++) {
+      const page = await openSearchPage(browser, site.url, fake.url, rows.length);
+      for (const name of FIRST_USE_FILES) {
+        for (const turn of ["first", "second"]) {
+          const sample = await page.evaluate(
+            (file) =>
+              (
+                window as unknown as { __officeBench: { firstUse(n: string): Promise<Sample> } }
+              ).__officeBench.firstUse(file),
+            name,
+          );
+          samples.get(`${name}, ${turn}`)!.push(sample);
+          console.log(`  run ${run + 1}, ${name}, ${turn}: ${JSON.stringify(sample, rounded)}`);
+        }
+      }
+      await page.close();
+    }
+    console.log(`\nChromium (headless), median of ${runs} runs, each in a fresh page:`);
+    for (const [label, list] of samples) {
+      console.log(
+        `  ${label.padEnd(20)} longest stall ${medianOf(list, "longestStall")}, ` +
+          `click to first content ${medianOf(list, "openToFirstContent")}, ` +
+          `click to download ${medianOf(list, "openToDownload")}`,
+      );
+    }
+  } finally {
+    await browser.close();
+    await site.close();
+    await fake.close();
+    if (!built) rmSync(outDir, { recursive: true, force: true });
+  }
+}
+
+const rounded = (_: string, value: unknown) => (typeof value === "number" ? Math.round(value) : value);
+
+function medianOf(list: Sample[], key: string): string {
+  const values = list.map((sample) => sample[key]).filter((v): v is number => typeof v === "number");
+  return values.length ? `${median(values).toFixed(0)} ms` : "n/a";
 }
 
 function printSamples(title: string, samples: Map<string, Sample[]>): void {

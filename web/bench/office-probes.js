@@ -132,6 +132,17 @@
     return /\.pdf$/i.test(name) ? viewers.pdf : viewers.sheet;
   }
 
+  /** The first content of any office preview: text in the Word or PowerPoint frame, ink on a canvas. */
+  function anyFirstContent() {
+    const viewer = document.querySelector(viewerSelector);
+    if (!viewer) return false;
+    if (viewer.tagName === "IFRAME") return (viewer.contentDocument?.body?.innerText.trim().length ?? 0) > 0;
+    const canvas = viewer.querySelector("canvas");
+    if (!canvas) return false;
+    const whole = { left: 0, top: 0, right: 1, bottom: 1 };
+    return canvas.closest(".vue-office-pdf") ? hasInk(canvas, whole) : hasInk(canvas, sheetRowRegion(canvas));
+  }
+
   /** Opens the preview of row `name` from its menu; resolves with the time of the click. */
   async function openFromRow(name) {
     const cell = [...document.querySelectorAll(".el-table__body tr.el-table__row")].find((row) =>
@@ -203,5 +214,30 @@
     return { escapeWhileLoading, stallAfterClose: ticks.longest() };
   }
 
-  window.__officeBench = { run, closeEarly };
+  /**
+   * A small file previewed and closed at once: the longest stall from the click to 300 ms after its
+   * first content, click to first content, and click to the start of its download. The first
+   * preview of a kind in a page also loads and starts its viewer's code.
+   */
+  async function firstUse(name) {
+    await quiet();
+    const ticks = ticker();
+    const opened = await openFromRow(name);
+    await until(() => anyFirstContent());
+    await frame();
+    const firstContent = performance.now();
+    await sleep(300);
+    ticks.stop();
+    const download = performance
+      .getEntriesByType("resource")
+      .find((entry) => entry.name.includes("/api/download/"));
+    await escapeAt(performance.now());
+    return {
+      longestStall: ticks.longest(),
+      openToFirstContent: firstContent - opened,
+      openToDownload: download ? download.startTime - opened : null,
+    };
+  }
+
+  window.__officeBench = { run, closeEarly, firstUse };
 })();

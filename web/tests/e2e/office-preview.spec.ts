@@ -57,8 +57,8 @@ for (const { name, shown } of cases) {
     const path = `${PREVIEW_FOLDER}/${name}`;
     const rows = servedFileRows(fake.state).filter((row) => row.full_path === path);
     fake.script("POST", "/api/search", { body: { data: rows, total: rows.length } });
-    // The first download is held back, so that Escape comes while the file is on its way.
-    fake.script("GET", `/api/download/${path}`, { delayMs: 1500, times: 1 });
+    // The first download is never answered, so that Escape comes while the file is on its way.
+    fake.script("GET", `/api/download/${path}`, { mode: "hang", times: 1 });
     await app.open("/search", { signedIn: true, storage: { locale: "en" } });
     await page.locator(".search-input input").fill(name);
     const row = page.locator(".el-table__body tr.el-table__row", { hasText: name });

@@ -39,7 +39,13 @@ test("a PDF preview closed once its file has arrived ends its worker and reports
     await page.evaluate(() => performance.clearResourceTimings());
     await row.locator("td").first().click();
     await page.keyboard.press("Space");
-    await expect.poll(() => fileArrived(page), { intervals: [10], timeout: 20_000 }).toBe(true);
+    // The file may arrive before the viewer's code: closed then, there is no worker yet to end.
+    await expect
+      .poll(async () => (await fileArrived(page)) && workers.length > close, {
+        intervals: [10],
+        timeout: 20_000,
+      })
+      .toBe(true);
     await page.keyboard.press("Escape");
     await expect(page.locator(".file-preview-dialog")).toBeHidden();
   }

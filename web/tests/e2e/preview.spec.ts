@@ -85,7 +85,12 @@ async function canvasHasInk(canvas: Locator): Promise<boolean> {
 }
 
 test.describe("each viewer shows the file", () => {
-  const cases: { file: string; check: (page: Page) => Promise<void> }[] = [
+  const cases: {
+    file: string;
+    check: (page: Page) => Promise<void>;
+    /** What the viewer's library fails on though it shows the file: logged, never the page's error. */
+    logged?: string;
+  }[] = [
     {
       file: "report.docx",
       check: async (page) => {
@@ -99,6 +104,9 @@ test.describe("each viewer shows the file", () => {
         await expect(officeFrame(page).locator("body")).toContainText("Search results overview");
         await expect(officeFrame(page).locator("body")).toContainText("Second slide");
       },
+      // LibreOffice writes no default text styles, which the library reads without looking.
+      logged:
+        "The presentation viewer failed on part of a file it still shows: TypeError: Cannot convert undefined or null to object",
     },
     {
       file: "budget.xlsx",
@@ -132,14 +140,22 @@ test.describe("each viewer shows the file", () => {
     })),
   ];
 
-  for (const { file, check } of cases) {
+  for (const { file, check, logged } of cases) {
     test(`${file} from its row`, async ({ page, openPage }) => {
+      const pageErrors: string[] = [];
+      const consoleErrors: string[] = [];
+      page.on("pageerror", (failure) => pageErrors.push(failure.message));
+      page.on("console", (message) => {
+        if (message.type() === "error") consoleErrors.push(message.text());
+      });
       await openPage([fixture(file)]);
       await row(page, fixture(file)).click();
       await expect(dialog(page)).toContainText(`Preview: ${file}`);
       await check(page);
       await expect(loadingMask(page)).toBeHidden();
       await expect(content(page).locator(".error-notice")).toHaveCount(0);
+      if (logged) await expect.poll(() => consoleErrors.some((line) => line.startsWith(logged))).toBe(true);
+      expect(pageErrors).toEqual([]);
     });
   }
 
@@ -171,6 +187,62 @@ test.describe("each viewer shows the file", () => {
       "Plain <b>text</b> & more\nsecond line",
     );
     await expect(content(page).locator("pre.text-content b")).toHaveCount(0);
+  });
+
+  test("an office file downloads while its viewer's code is still on its way, then shows", async ({
+    page,
+    fake,
+    harnessSite: site,
+    openPage,
+  }) => {
+    // The presentation viewer takes its file as the Word viewer does, in its frame.
+    const cases: { file: string; chunk: string; shown: () => Promise<void> }[] = [
+      {
+        file: "report.docx",
+        chunk: "node_modules/@vue-office/docx/lib/index.js",
+        shown: () => expect(officeFrame(page).locator(".docx-wrapper")).toContainText("Quarterly report"),
+      },
+      {
+        file: "budget.xlsx",
+        chunk: "node_modules/@vue-office/excel/lib/index.js",
+        shown: () =>
+          expect
+            .poll(() => canvasHasInk(content(page).locator(".vue-office-excel canvas").first()), {
+              timeout: 20_000,
+            })
+            .toBe(true),
+      },
+      {
+        file: "report.pdf",
+        chunk: "node_modules/@vue-office/pdf/lib/index.js",
+        shown: () =>
+          expect
+            .poll(() => canvasHasInk(content(page).locator(".vue-office-pdf-wrapper canvas").first()), {
+              timeout: 20_000,
+            })
+            .toBe(true),
+      },
+    ];
+    await openPage(cases.map(({ file }) => fixture(file)));
+    for (const { file, chunk, shown } of cases) {
+      const download = `/api/download/${fixture(file).full_path}`;
+      const requested = () => fake.log.of("GET", download).length > 0;
+      // The viewer's code is held back until its file has been asked for (or, if it never is, a while).
+      let heldUntilRequested: boolean | undefined;
+      await page.route(`**${chunkOf(site.dir, chunk)}`, async (route) => {
+        await Promise.race([
+          fake.log.waitFor((entry) => entry.method === "GET" && entry.path === download),
+          new Promise((settled) => setTimeout(settled, 5_000)),
+        ]);
+        heldUntilRequested = requested();
+        await route.continue();
+      });
+      await row(page, fixture(file)).click();
+      await shown();
+      expect(heldUntilRequested, file).toBe(true);
+      await page.locator(".toolbar-close").click();
+      await expect(dialog(page)).toBeHidden();
+    }
   });
 
   test("the office, PDF and media viewers load only when a file needs them", async ({

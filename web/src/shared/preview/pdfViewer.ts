@@ -1,5 +1,6 @@
 import { defineComponent, h, markRaw, onBeforeUnmount, shallowRef, type Component } from "vue";
 import type { PDFDocumentLoadingTask, PDFWorker } from "pdfjs-dist";
+import { takeOfficeDownload } from "./officeDownload";
 
 type PdfLibrary = typeof import("pdfjs-dist");
 type GetDocument = PdfLibrary["getDocument"];
@@ -38,9 +39,10 @@ function installLibrary(pdfjs: PdfLibrary, workerSrc: string): PdfLibrary {
 
 /**
  * The viewer of one preview. Its worker starts at once, while the file is still on its way, and the
- * file is fetched here and handed to pdf.js as bytes, so pdf.js reads no address of its own. Closing
- * or replacing the preview ends all of it: the download, every document opened and the worker; a
- * document still loading then is never drawn, and the viewer's late events reach no one.
+ * file, whose download started with the preview, is handed to pdf.js as bytes, so pdf.js reads no
+ * address of its own. Closing or replacing the preview ends all of it: the download, every document
+ * opened and the worker; a document still loading then is never drawn, and the viewer's late events
+ * reach no one.
  */
 function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
   return defineComponent({
@@ -56,16 +58,16 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
       const tasks = new Set<PDFDocumentLoadingTask>();
       tasksOf.set(worker, tasks);
       const options = shallowRef<Record<string, unknown>>();
-      const download = new AbortController();
+      // Started with the preview, while this code was still loading.
+      const download = takeOfficeDownload(props.src);
       let ended = false;
 
       const report = (failure: unknown) => {
         if (!ended) emit("error", failure);
       };
-      fetch(props.src, { signal: download.signal })
-        .then(async (response) => {
-          if (!response.ok) throw new Error(`HTTP ${response.status}`);
-          const data = new Uint8Array(await response.arrayBuffer());
+      download.file
+        .then(async (file) => {
+          const data = new Uint8Array(await file.arrayBuffer());
           // The character maps are read by the page, from the program's own assets, as before.
           if (!ended) options.value = markRaw({ data, worker, useWorkerFetch: false });
         })
