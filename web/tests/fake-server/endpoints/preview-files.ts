@@ -7,11 +7,11 @@ import { fileURLToPath } from "node:url";
 import type { WireResultRow as ResultRow } from "../../../src/app/api";
 import type { EndpointContext, EndpointRegistry, FakeReply, FakeRequest, FakeState } from "../types";
 
-/** Beside the clone, as CI places it: `<repo>/../shared/fixtures/preview`. */
-export const PREVIEW_FIXTURE_DIR = resolve(
-  dirname(fileURLToPath(import.meta.url)),
-  "../../../../../shared/fixtures/preview",
-);
+/** Beside the clone, as CI places it: `<repo>/../shared/fixtures/preview`; `QUERRIN_FIXTURES` names
+ * the fixtures folder for a clone kept elsewhere. */
+export const PREVIEW_FIXTURE_DIR = process.env.QUERRIN_FIXTURES
+  ? join(process.env.QUERRIN_FIXTURES, "preview")
+  : resolve(dirname(fileURLToPath(import.meta.url)), "../../../../../shared/fixtures/preview");
 
 /** Where the fixture files lie on the fake server. */
 export const PREVIEW_FOLDER = "/srv/preview";
