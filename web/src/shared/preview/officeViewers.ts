@@ -1,6 +1,7 @@
 import { defineAsyncComponent, type Component } from "vue";
 import { withOwnDownload } from "./officeDownload";
 import { loadPdfViewer } from "./pdfViewer";
+import { withDrawnReleased } from "./releaseDrawn";
 import type { PreviewType } from "./types";
 import { withWindowListenersReleased } from "./windowListeners";
 
@@ -29,7 +30,7 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
 };
 
 const viewers = Object.fromEntries(
-  Object.entries(loaders).map(([type, loader]) => [type, defineAsyncComponent(loader)]),
+  Object.entries(loaders).map(([type, loader]) => [type, withDrawnReleased(defineAsyncComponent(loader))]),
 ) as Record<OfficeType, Component>;
 
 export function isOfficeType(type: PreviewType): type is OfficeType {
