@@ -85,17 +85,25 @@ def mark(label, processes):
     return figures
 
 
-def patient(host, expression):
-    """The expression's value, or False while the page is too busy to answer within WebDriver's time."""
-    try:
-        return host.eval(expression)
-    except TimeoutError:
-        return False
+def patient(host):
+    """Lets every script call of `host` wait out a page (or a machine) too busy to answer within
+    WebDriver's time, instead of ending the run: a call that timed out is made again."""
+    plain_eval = host.eval
+
+    def eval_patiently(expression):
+        for _ in range(9):
+            try:
+                return plain_eval(expression)
+            except TimeoutError:
+                print(f"{time.strftime('%H:%M:%S')} the page took over 30 s to answer a script call", flush=True)
+        return plain_eval(expression)
+
+    host.eval = eval_patiently
 
 
 def preview(host, row, name):
     choose_from_row_menu(host, row, "Preview")
-    ready = querrin_host.wait_until(lambda: patient(host, READY), 180, 0.05)
+    ready = querrin_host.wait_until(lambda: host.eval(READY), 180, 0.05)
     if ready is not True:
         raise AssertionError(f"{name}: not drawn ({ready})")
 
@@ -132,6 +140,7 @@ def main():
         rows.append(file_row(f"{FOLDER}/{name}", len(data)))
     fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
     host = querrin_host.DrivenHost()
+    patient(host)
     try:
         open_signed_in(host, base, "/search", "!!document.querySelector('.search-input input')")
         host.eval(NOTE_ERRORS)

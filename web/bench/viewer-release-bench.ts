@@ -3,9 +3,10 @@
 // times after two warm-up cycles (the first brings the viewer's code and the dialog). Before and
 // after the cycles the page's garbage is collected and the bench reads, through the DevTools
 // protocol, the JavaScript heap in use, the engine's counts of documents, frames, nodes and event
-// listeners, the live objects of a few classes (found in the heap, detached ones included), the
-// window's and document's listeners, the object URLs not revoked, the workers still running and the
-// media elements still playing. Printed: each figure's change per cycle, per kind.
+// listeners, the live objects of a few classes (found in the heap, detached ones included; their
+// prototype objects count too), the window's and document's listeners, the object URLs not revoked,
+// the workers still running and the media elements still holding data. Printed: each figure's
+// change per cycle, and its value at the end, per kind.
 // Options: --cycles N (default 20), --static DIR (a front end built already), --only KIND[,KIND].
 import { rmSync } from "node:fs";
 import type { CDPSession, Page } from "@playwright/test";
@@ -57,14 +58,16 @@ async function liveInstances(cdp: CDPSession, className: string): Promise<number
   return result.value as number;
 }
 
-async function playingMedia(cdp: CDPSession): Promise<number> {
+async function mediaHoldingData(cdp: CDPSession): Promise<number> {
   const { result: prototype } = await cdp.send("Runtime.evaluate", {
     expression: "HTMLMediaElement.prototype",
   });
   const { objects } = await cdp.send("Runtime.queryObjects", { prototypeObjectId: prototype.objectId! });
   const { result } = await cdp.send("Runtime.callFunctionOn", {
     objectId: objects.objectId!,
-    functionDeclaration: "function () { return this.filter((m) => !m.paused || m.currentSrc).length; }",
+    // Prototype objects of the media classes are found too; only elements have a ready state.
+    functionDeclaration:
+      "function () { return this.filter((m) => { try { return m.readyState > 0; } catch { return false; } }).length; }",
     returnByValue: true,
   });
   return result.value as number;
@@ -83,7 +86,7 @@ async function figures(page: Page, cdp: CDPSession, liveWorkers: () => number): 
     listeners: metric("JSEventListeners"),
     ...probe,
     workers: liveWorkers(),
-    mediaWithSource: await playingMedia(cdp),
+    mediaHoldingData: await mediaHoldingData(cdp),
   };
   for (const name of CLASSES) out[`live ${name}`] = await liveInstances(cdp, name);
   return out;
