@@ -64,7 +64,8 @@ REPLY_TO_PAGE = """(() => {
   return window.__drawnAt && reply && reply.responseEnd ? window.__drawnAt - reply.responseEnd : null;
 })()"""
 # Errors the page did not catch, kept for the end of the run (the program's console goes nowhere).
-NOTE_ERRORS = """(window.__pageErrors = [], window.addEventListener('error', (e) => window.__pageErrors.push(String(e.message))),
+NOTE_ERRORS = """(window.__pageErrors = [],
+  window.addEventListener('error', (e) => window.__pageErrors.push(String(e.message))),
   window.addEventListener('unhandledrejection', (e) => window.__pageErrors.push(String(e.reason))), 1)"""
 
 
@@ -80,7 +81,8 @@ def quiet(pid, timeout=30):
 def mark(label, processes):
     quiet(processes["web"])
     figures = {name: pss_mb(pid) for name, pid in processes.items()}
-    print(f"{time.strftime('%H:%M:%S')} {os.getloadavg()[0]:5.1f} {label:>22}: program {figures['program']:6.0f} MB, web {figures['web']:6.0f} MB, "
+    print(f"{time.strftime('%H:%M:%S')} {os.getloadavg()[0]:5.1f} {label:>22}: "
+          f"program {figures['program']:6.0f} MB, web {figures['web']:6.0f} MB, "
           f"network {figures['network']:6.0f} MB", flush=True)
     return figures
 
