@@ -1,11 +1,12 @@
 """Long-session benchmark of the real program (WebKitGTK), driven by WebKitWebDriver.
 
     scripts/with-desktop.sh python3 host/bench/long_session_bench.py --build BUILD [--cycles 200]
-        [--mark-every 50] [--early-closes 20]
+        [--mark-every 50] [--early-closes 20] [--kinds text,image,pdf,word,workbook,presentation,video,markdown]
 
 The program signs in to the web tests' fake server and works through `--cycles` cycles, each a new
 search and then a preview of every viewer kind (text, image, PDF, Word, spreadsheet, presentation,
-video) from its row's menu, each left until drawn and closed with Escape. Then `--early-closes` PDF
+video, Markdown; `--kinds` names fewer, to see which of them grows) from its row's menu, each left
+until drawn and closed with Escape. Then `--early-closes` PDF
 previews are closed as soon as their file has reached the page, before it is drawn. Printed: the
 PSS of the program, its web process and its network process at the start, every `--mark-every`
 cycles and after the early closes (each after the web process has gone quiet), the growth per 100
@@ -25,15 +26,20 @@ from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_
 from test_pdf_closed_before_drawn import CLOSE_ONCE_ARRIVED, PREVIEW_SHOWN as SHOWN  # noqa: E402
 from web_processes import cpu_seconds, engine_processes, pss_mb  # noqa: E402
 
-FIXTURES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures",
-                                        "preview"))
+# Beside the clone, or where QUERRIN_PREVIEW_FIXTURES says for a clone kept elsewhere.
+FIXTURES = os.environ.get("QUERRIN_PREVIEW_FIXTURES") or os.path.abspath(os.path.join(
+    os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures", "preview"))
 FOLDER = "/srv/session"
 TEXT = "".join(f"line {n} of a plain text file\n" for n in range(2000)).encode()
-# Row order: the files previewed in each cycle.
-FILES = [("notes.txt", None), ("photo.png", "image/png"), ("report.pdf", "application/pdf"),
-         ("report.docx", "application/octet-stream"), ("budget.xlsx", "application/octet-stream"),
-         ("slides.pptx", "application/octet-stream"), ("clip.webm", "video/webm")]
-PDF_ROW = 2
+MARKDOWN = "".join(f"## Part {n}\n\nA paragraph with *emphasis*, `code` and a [link](https://example.com/{n}).\n\n"
+                   "- one\n- two\n\n" for n in range(40)).encode()
+# The files previewed in each cycle, by kind; `data` None is read from the shared fixtures.
+KINDS = {"text": ("notes.txt", "text/plain", TEXT), "image": ("photo.png", "image/png", None),
+         "pdf": ("report.pdf", "application/pdf", None),
+         "word": ("report.docx", "application/octet-stream", None),
+         "workbook": ("budget.xlsx", "application/octet-stream", None),
+         "presentation": ("slides.pptx", "application/octet-stream", None),
+         "video": ("clip.webm", "video/webm", None), "markdown": ("README.md", "text/markdown", MARKDOWN)}
 
 ROWS = "document.querySelectorAll('.el-table__body tr.el-table__row').length"
 # Drawn: the dialog's loading mask is gone (the viewers end it when ready) and no error is shown.
@@ -57,6 +63,12 @@ REPLY_TO_PAGE = """(() => {
   const reply = performance.getEntriesByType('resource').find((e) => e.name.includes('/api/download/'));
   return window.__drawnAt && reply && reply.responseEnd ? window.__drawnAt - reply.responseEnd : null;
 })()"""
+# Errors the page did not catch, kept for the end of the run (the program's console goes nowhere).
+NOTE_ERRORS = """(window.__pageErrors = [],
+  window.addEventListener('error', (e) => window.__pageErrors.push(String(e.message))),
+  window.addEventListener('unhandledrejection', (e) => window.__pageErrors.push(String(e.reason))), 1)"""
+
+
 def quiet(pid, timeout=30):
     """Waits until the process uses under a fifth of a core over a second."""
     def idle():
@@ -69,14 +81,31 @@ def quiet(pid, timeout=30):
 def mark(label, processes):
     quiet(processes["web"])
     figures = {name: pss_mb(pid) for name, pid in processes.items()}
-    print(f"{label:>22}: program {figures['program']:6.0f} MB, web {figures['web']:6.0f} MB, "
+    print(f"{time.strftime('%H:%M:%S')} {os.getloadavg()[0]:5.1f} {label:>22}: "
+          f"program {figures['program']:6.0f} MB, web {figures['web']:6.0f} MB, "
           f"network {figures['network']:6.0f} MB", flush=True)
     return figures
 
 
+def patient(host):
+    """Lets every script call of `host` wait out a page (or a machine) too busy to answer within
+    WebDriver's time, instead of ending the run: a call that timed out is made again."""
+    plain_eval = host.eval
+
+    def eval_patiently(expression):
+        for _ in range(9):
+            try:
+                return plain_eval(expression)
+            except TimeoutError:
+                print(f"{time.strftime('%H:%M:%S')} the page took over 30 s to answer a script call", flush=True)
+        return plain_eval(expression)
+
+    host.eval = eval_patiently
+
+
 def preview(host, row, name):
     choose_from_row_menu(host, row, "Preview")
-    ready = querrin_host.wait_until(lambda: host.eval(READY), 120, 0.05)
+    ready = querrin_host.wait_until(lambda: host.eval(READY), 180, 0.05)
     if ready is not True:
         raise AssertionError(f"{name}: not drawn ({ready})")
 
@@ -93,24 +122,30 @@ def main():
     parser.add_argument("--cycles", type=int, default=200)
     parser.add_argument("--mark-every", type=int, default=50)
     parser.add_argument("--early-closes", type=int, default=20)
+    parser.add_argument("--kinds", default=",".join(KINDS), help="the viewer kinds previewed in each cycle")
     args = parser.parse_args()
+    kinds = args.kinds.split(",")
+    files = [KINDS[kind] for kind in kinds]
+    pdf_row = kinds.index("pdf") if "pdf" in kinds else None
     querrin_host.APP = os.path.join(os.path.abspath(args.build), "querrin_app")
     os.environ.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)
     server, base = querrin_host.start_fake_server()
     fake = FakeClient(base)
     rows = []
-    for name, content_type in FILES:
-        if content_type is None:
-            data, content_type = TEXT, "text/plain"
-        else:
+    if pdf_row is None and args.early_closes:
+        files.append(KINDS["pdf"])
+    for name, content_type, data in files:
+        if data is None:
             with open(os.path.join(FIXTURES, name), "rb") as source:
                 data = source.read()
         fake.serve_file(f"{FOLDER}/{name}", data, content_type)
         rows.append(file_row(f"{FOLDER}/{name}", len(data)))
     fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
     host = querrin_host.DrivenHost()
+    patient(host)
     try:
         open_signed_in(host, base, "/search", "!!document.querySelector('.search-input input')")
+        host.eval(NOTE_ERRORS)
         processes = engine_processes(host)
         marks = {0: mark("start", processes)}
         first_pages = []
@@ -118,11 +153,11 @@ def main():
             type_into(host, ".search-input input", f"session {cycle}")
             if not querrin_host.wait_until(lambda: host.eval(ROWS) == len(rows), 15):
                 raise AssertionError(f"cycle {cycle}: the search shows {host.eval(ROWS)} rows")
-            for row, (name, _) in enumerate(FILES):
-                if row == PDF_ROW:
+            for row, kind in enumerate(kinds):
+                if row == pdf_row:
                     host.eval(WATCH_PDF)
-                preview(host, row, name)
-                if row == PDF_ROW:
+                preview(host, row, kind)
+                if row == pdf_row:
                     reply_to_page = querrin_host.wait_until(lambda: host.eval(REPLY_TO_PAGE), 5)
                     if reply_to_page:
                         first_pages.append(reply_to_page)
@@ -134,20 +169,23 @@ def main():
         closed_early = 0
         for _ in range(args.early_closes):
             host.eval("(performance.clearResourceTimings(), 1)")
-            choose_from_row_menu(host, PDF_ROW, "Preview")
+            choose_from_row_menu(host, kinds.index("pdf") if pdf_row is not None else len(kinds), "Preview")
             outcome = querrin_host.wait_until(lambda: host.eval(CLOSE_ONCE_ARRIVED), 30, 0.02)
             closed_early += outcome == "closed"
             querrin_host.wait_until(lambda: not host.eval(SHOWN), 10)
         after_early = mark(f"after {args.early_closes} early closes", processes)
 
-        print(f"PDF reply to first page: median {statistics.median(first_pages):.0f} ms, "
-              f"largest {max(first_pages):.0f} ms over {len(first_pages)} previews")
+        if first_pages:
+            print(f"PDF reply to first page: median {statistics.median(first_pages):.0f} ms, "
+                  f"largest {max(first_pages):.0f} ms over {len(first_pages)} previews")
         settled = [cycle for cycle in marks if cycle >= min(50, args.cycles // 2)]
         if len(settled) >= 2:
             first, last = min(settled), max(settled)
             for name in ("program", "web", "network"):
                 growth = (marks[last][name] - marks[first][name]) * 100 / (last - first)
                 print(f"{name} growth from cycle {first} to {last}: {growth:+.1f} MB per 100 cycles")
+        errors = host.eval("window.__pageErrors")
+        print(f"uncaught page errors: {len(errors)}" + "".join(f"\n  {text}" for text in sorted(set(errors))))
         print(f"early closes ({closed_early} of {args.early_closes} before the page was drawn): web process "
               f"{after_early['web'] - before_early['web']:+.0f} MB, network process "
               f"{after_early['network'] - before_early['network']:+.0f} MB")

@@ -9,8 +9,9 @@ from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_
 from querrin_host import DrivenHost, start_fake_server, wait_until
 from web_processes import cpu_seconds, engine_processes, pss_mb
 
-FIXTURES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared",
-                                        "fixtures", "preview"))
+# Beside the clone, or where QUERRIN_PREVIEW_FIXTURES says for a clone kept elsewhere.
+FIXTURES = os.environ.get("QUERRIN_PREVIEW_FIXTURES") or os.path.abspath(os.path.join(
+    os.path.dirname(__file__), "..", "..", "..", "..", "shared", "fixtures", "preview"))
 PDF_PATH = "/srv/docs/report.pdf"
 CLOSES = 3
 # The viewer's code and the engine's caches take some tens of MB at the first preview; a document

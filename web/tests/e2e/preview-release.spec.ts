@@ -108,3 +108,55 @@ test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet o
   }
   expect(counts[1]).toBe(counts[0]);
 });
+
+test("closed PDF, workbook and video previews leave no canvas holding its pixels and no media holding its file", async ({
+  page,
+  app,
+  fake,
+}) => {
+  // Three document viewers drawn in software, one after the other.
+  test.setTimeout(120_000);
+  const names = ["report.pdf", "budget.xlsx", "clip.webm"];
+  const rows = servedFileRows(fake.state).filter((row) => names.includes(row.name));
+  fake.script("POST", "/api/search", { body: { data: rows, total: rows.length } });
+  // Every canvas and media element the page ever shows, kept here after the page lets go of them.
+  await page.addInitScript(() => {
+    const seen: Element[] = [];
+    (window as unknown as { drawnElements: Element[] }).drawnElements = seen;
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of change.addedNodes) {
+          if (!(node instanceof Element)) continue;
+          if (node.matches("canvas, video, audio")) seen.push(node);
+          seen.push(...node.querySelectorAll("canvas, video, audio"));
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await app.open("/search", { signedIn: true, storage: { locale: "en" } });
+  await page.locator(".search-input input").fill("preview");
+  for (const name of names) {
+    const row = page.locator(".el-table__body tr.el-table__row", { hasText: name });
+    await row.locator("td").first().click();
+    await page.keyboard.press("Space");
+    await expect(page.locator(".preview-content").locator("canvas, video").first()).toBeVisible({
+      timeout: 30_000,
+    });
+    await expect(page.locator(".preview-content .el-loading-mask")).toBeHidden({ timeout: 30_000 });
+    await page.keyboard.press("Escape");
+    await expect(page.locator(".file-preview-dialog")).toBeHidden();
+  }
+  const held = await page.evaluate(() =>
+    (window as unknown as { drawnElements: Element[] }).drawnElements
+      .filter((element) => !element.isConnected)
+      .map((element) =>
+        element instanceof HTMLCanvasElement
+          ? `canvas ${element.width}x${element.height}`
+          : `${element.localName} ${(element as HTMLMediaElement).readyState ? "with its file" : "empty"}`,
+      ),
+  );
+  // The PDF's page, the sheet's grid and the video were shown; each has let go once closed.
+  expect(held.filter((entry) => entry.startsWith("canvas")).length).toBeGreaterThanOrEqual(2);
+  expect(held.filter((entry) => entry.startsWith("video")).length).toBe(1);
+  expect(held.filter((entry) => !/^canvas 0x0$|^video empty$/.test(entry))).toEqual([]);
+});

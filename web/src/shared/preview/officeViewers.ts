@@ -1,6 +1,7 @@
 import { defineAsyncComponent, type Component } from "vue";
 import { withOwnDownload } from "./officeDownload";
 import { loadPdfViewer } from "./pdfViewer";
+import { withDrawnReleased } from "./releaseDrawn";
 import type { PreviewType } from "./types";
 import { catchViewerFailuresOnce } from "./viewerFailures";
 import { withWindowListenersReleased } from "./windowListeners";
@@ -34,10 +35,12 @@ const loaders: Record<OfficeType, () => Promise<Component>> = {
 const viewers = Object.fromEntries(
   Object.entries(loaders).map(([type, loader]) => [
     type,
-    defineAsyncComponent(() => {
-      catchViewerFailuresOnce();
-      return loader();
-    }),
+    withDrawnReleased(
+      defineAsyncComponent(() => {
+        catchViewerFailuresOnce();
+        return loader();
+      }),
+    ),
   ]),
 ) as Record<OfficeType, Component>;
 
