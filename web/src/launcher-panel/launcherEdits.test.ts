@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { addItemToGroup, applyDragMove, setItemPath, type DragMove } from "./launcherEdits";
+import { computed, ref } from "vue";
+import { addItemToGroup, applyDragMove, removeItem, setItemPath, type DragMove } from "./launcherEdits";
 import { itemFromTypedPath, type LauncherGroup } from "./launcherModel";
 
 /** Groups "A" and "B" whose items are named and identified by their letters. */
@@ -114,5 +115,57 @@ describe("adding and setting paths", () => {
       isFolder: true,
     });
     expect(setItemPath(list, "gone", { path: "x", name: "x", targetGroupId: "A" })).toBe(false);
+  });
+});
+
+describe("edits of the view's reactive copy", () => {
+  // What the panel draws is computed from the reactive copy: every edit must reach it, also those
+  // made on the plain list beneath it or by a new array.
+  const edits: { name: string; edit: (list: LauncherGroup[]) => void; after: string }[] = [
+    {
+      name: "add",
+      edit: (list) => addItemToGroup(list, { ...itemFromTypedPath("C:\\n"), id: "n" }, "B"),
+      after: "abc|xyn",
+    },
+    { name: "remove", edit: (list) => removeItem(list, "b"), after: "ac|xy" },
+    {
+      name: "drag within a group",
+      edit: (list) =>
+        applyDragMove(list, {
+          itemId: "a",
+          fromGroupId: "A",
+          toGroupId: "A",
+          oldIndex: 0,
+          newIndex: 2,
+          sameGrid: true,
+        }),
+      after: "bca|xy",
+    },
+    {
+      name: "drag into another group",
+      edit: (list) =>
+        applyDragMove(list, {
+          itemId: "c",
+          fromGroupId: "A",
+          toGroupId: "B",
+          oldIndex: 2,
+          newIndex: 0,
+          sameGrid: false,
+        }),
+      after: "ab|cxy",
+    },
+    {
+      name: "set a path into another group",
+      edit: (list) => setItemPath(list, "a", { path: "D:\\z", name: "z", targetGroupId: "B" }),
+      after: "bc|xyz",
+    },
+  ];
+
+  it.each(edits)("$name is seen by what is drawn from it", ({ edit, after }) => {
+    const working = ref(groups("abc", "xy"));
+    const drawn = computed(() => working.value.map((g) => g.items.map((i) => i.name).join("")).join("|"));
+    expect(drawn.value).toBe("abc|xy");
+    edit(working.value);
+    expect(drawn.value).toBe(after);
   });
 });

@@ -1,24 +1,41 @@
 // Changes to the working copy, in place. Each one is followed by a save of the whole list; the
-// callers own the messages and the save.
+// callers own the messages and the save. Lists may hold a hundred thousand items: lookups walk the plain list under the view's reactive
+// copy, and a list that loses or gains an item in its middle gets a new array, set once, rather than
+// a splice through the reactive copy, which moves every later item as a change of its own.
 
+import { toRaw } from "vue";
 import type { LauncherGroup, LauncherItem } from "./launcherModel";
+
+/** Where the item with the id lies in the list; -1 when it is not there. */
+const indexOfItem = (items: LauncherItem[], itemId: string) =>
+  toRaw(items).findIndex((item) => item.id === itemId);
+
+/** The list with `inserted` at `at` and without the entry at `removed` (each optional). */
+function rebuilt(items: LauncherItem[], change: { removed?: number; at?: number; inserted?: LauncherItem }) {
+  const next = toRaw(items).slice();
+  if (change.removed !== undefined) next.splice(change.removed, 1);
+  if (change.inserted && change.at !== undefined) next.splice(change.at, 0, change.inserted);
+  return next;
+}
 
 export function findGroup(groups: LauncherGroup[], groupId: string): LauncherGroup | undefined {
   return groups.find((group) => group.id === groupId);
 }
 
 export function groupOfItem(groups: LauncherGroup[], itemId: string): LauncherGroup | undefined {
-  return groups.find((group) => group.items.some((item) => item.id === itemId));
+  return groups.find((group) => indexOfItem(group.items, itemId) !== -1);
 }
 
+/** The item as the group holds it (through the reactive copy, so that changes to it are seen). */
 export function findItem(groups: LauncherGroup[], itemId: string): LauncherItem | undefined {
-  return groupOfItem(groups, itemId)?.items.find((item) => item.id === itemId);
+  const group = groupOfItem(groups, itemId);
+  return group?.items[indexOfItem(group.items, itemId)];
 }
 
 /** Appends to the group (the first group when there is none with the id) unless it has the path. */
 export function addItemToGroup(groups: LauncherGroup[], item: LauncherItem, groupId: string): void {
   const group = findGroup(groups, groupId) ?? groups[0];
-  if (!group || group.items.some((existing) => existing.path === item.path)) return;
+  if (!group || toRaw(group.items).some((existing) => existing.path === item.path)) return;
   group.items.push(item);
 }
 
@@ -26,8 +43,10 @@ export function addItemToGroup(groups: LauncherGroup[], item: LauncherItem, grou
 export function removeItem(groups: LauncherGroup[], itemId: string): LauncherItem | undefined {
   const group = groupOfItem(groups, itemId);
   if (!group) return undefined;
-  const index = group.items.findIndex((item) => item.id === itemId);
-  return group.items.splice(index, 1)[0];
+  const index = indexOfItem(group.items, itemId);
+  const removed = group.items[index];
+  group.items = rebuilt(group.items, { removed: index });
+  return removed;
 }
 
 /** Gives the item its full path; moves it to the end of the target group when that is another one. */
@@ -71,14 +90,16 @@ export function applyDragMove(groups: LauncherGroup[], move: DragMove): boolean 
   if (move.sameGrid && move.oldIndex === move.newIndex) return false;
   const source = findGroup(groups, move.fromGroupId);
   const target = move.sameGrid ? source : findGroup(groups, move.toGroupId);
-  const item = source?.items.find((candidate) => candidate.id === move.itemId);
-  if (!source || !target || !item) return false;
-  source.items.splice(source.items.indexOf(item), 1);
+  const from = source ? indexOfItem(source.items, move.itemId) : -1;
+  if (!source || !target || from === -1) return false;
+  const item = toRaw(source.items)[from];
+  source.items = rebuilt(source.items, { removed: from });
+  const items = toRaw(target.items);
   const isShown = move.isShown ?? (() => true);
-  const shown = target.items.filter(isShown);
+  const shown = items.filter(isShown);
   let at: number;
-  if (move.newIndex < shown.length) at = target.items.indexOf(shown[Math.max(0, move.newIndex)]);
-  else at = shown.length > 0 ? target.items.indexOf(shown[shown.length - 1]) + 1 : target.items.length;
-  target.items.splice(at, 0, item);
+  if (move.newIndex < shown.length) at = items.indexOf(shown[Math.max(0, move.newIndex)]);
+  else at = shown.length > 0 ? items.indexOf(shown[shown.length - 1]) + 1 : items.length;
+  target.items = rebuilt(target.items, { at, inserted: item });
   return true;
 }

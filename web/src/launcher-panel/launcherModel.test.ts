@@ -25,6 +25,8 @@ describe("loading a stored path", () => {
     { path: "C:app.exe", name: "C:app.exe", needsPath: true },
     { path: "\\single\\lead", name: "lead", needsPath: true },
     { path: "//", name: "//", needsPath: false },
+    { path: "a//", name: "a//", needsPath: true },
+    { path: "", name: "", needsPath: true },
   ];
 
   it.each(cases)("$path is named $name (needs path: $needsPath)", ({ path, name, needsPath }) => {

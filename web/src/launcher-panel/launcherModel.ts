@@ -1,6 +1,7 @@
 // The launcher panel's records and the pure rules around them: ids, absolute paths, the two naming
 // rules (a stored path on load, a typed path on add), reading the server's reply and writing the
 // list back.
+import { toRaw } from "vue";
 import { fieldsOf } from "@/app/intake/fields";
 import {
   readLauncherGroupsReply,
@@ -45,10 +46,18 @@ export function isAbsoluteLauncherPath(path: string): boolean {
 
 const segments = (path: string) => path.split(/[/\\]/);
 
-/** Name of a stored path: its last segment, or the one before when it ends with a separator. */
+/** The position of the last "/" or "\\" at or before `from`; -1 when there is none. */
+const lastSeparator = (path: string, from: number) =>
+  from < 0 ? -1 : Math.max(path.lastIndexOf("/", from), path.lastIndexOf("\\", from));
+
+/** Name of a stored path: its last segment, or the one before when it ends with a separator. Read
+ * from the end without splitting: a load names every item of a list of any length. */
 export function nameFromStoredPath(path: string): string {
-  const parts = segments(path);
-  return parts[parts.length - 1] || parts[parts.length - 2] || path;
+  const end = lastSeparator(path, path.length - 1);
+  const last = path.slice(end + 1);
+  if (last !== "") return last;
+  const before = path.slice(lastSeparator(path, end - 1) + 1, Math.max(end, 0));
+  return before || path;
 }
 
 /** Name of a typed path: its last segment, or the whole path when it ends with a separator. */
@@ -119,7 +128,14 @@ export function readReplyIcons(reply: unknown): LauncherIconMap | null {
   return fields ? readLauncherIcons(fields.icons) : null;
 }
 
-/** The POST body: every group in order, empty ones too, with its item paths in order. */
+/** The POST body: every group in order, empty ones too, with its item paths in order. Read from the
+ * plain list under the view's reactive copy: walking a hundred thousand items through it costs
+ * seconds. */
 export function toWireBody(groups: readonly LauncherGroup[]): { groups: WireGroup[] } {
-  return { groups: groups.map((group) => ({ name: group.name, items: group.items.map((i) => i.path) })) };
+  return {
+    groups: toRaw(groups).map((group) => {
+      const plain = toRaw(group);
+      return { name: plain.name, items: toRaw(plain.items).map((item) => toRaw(item).path) };
+    }),
+  };
 }

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { computed } from "vue";
 import { useLauncherGroups, type Notifier } from "./useLauncherGroups";
 import type { WireGroup } from "./launcherModel";
 
@@ -200,11 +201,13 @@ describe("loading the working copy", () => {
     });
     await launcher.loadLauncherGroups();
     const ids = launcher.groups.value[0].items.map((i) => i.id);
+    // What the tiles draw sees the new icons.
+    const drawn = computed(() => launcher.groups.value[0].items.map((i) => i.icon));
+    expect(drawn.value).toEqual([null, "data:image/png;base64,b1"]);
     reply = { groups: [], icons: { "C:\\a": { icon_base64: "a2" } } };
     await launcher.refreshLauncherIcons();
-    const items = launcher.groups.value[0].items;
-    expect(items.map((i) => i.id)).toEqual(ids);
-    expect(items.map((i) => i.icon)).toEqual(["data:image/png;base64,a2", "data:image/png;base64,b1"]);
+    expect(launcher.groups.value[0].items.map((i) => i.id)).toEqual(ids);
+    expect(drawn.value).toEqual(["data:image/png;base64,a2", "data:image/png;base64,b1"]);
   });
 });
 

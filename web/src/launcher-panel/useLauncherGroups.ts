@@ -16,7 +16,7 @@
 // }
 // With an empty base URL nothing is sent and nothing is said; loads and saves report failure.
 
-import { ref } from "vue";
+import { ref, toRaw } from "vue";
 import { ElMessage } from "element-plus";
 import { apiFetch, apiJson, ENDPOINTS, timeoutSignal } from "@/app/api";
 import type { LauncherTextKey } from "./launcherTexts";
@@ -151,8 +151,14 @@ export function useLauncherGroups(options: LauncherGroupsOptions) {
     }
     if (!replyIcons) return;
     icons = replyIcons;
-    for (const item of groups.value.flatMap((group) => group.items)) {
-      item.icon = iconUrl(icons, item.path) ?? item.icon;
+    // Compared on the plain list and set through the reactive copy only where the icon changed: a
+    // walk that set every item of a long list held the page for seconds.
+    for (const group of groups.value) {
+      const items = group.items;
+      toRaw(items).forEach((plain, index) => {
+        const icon = iconUrl(icons, plain.path) ?? plain.icon;
+        if (icon !== plain.icon) items[index].icon = icon;
+      });
     }
   }
 

@@ -47,7 +47,6 @@ describe("fetchAgreement", () => {
   it.each([
     ["an agreement", 200, { agreement: "<p>terms</p>" }, "<p>terms</p>"],
     ["a reply without agreement", 200, {}, ""],
-    ["a non-text agreement", 200, { agreement: 3 }, ""],
     ["a 404", 404, { agreement: "<p>terms</p>" }, null],
   ])("gives back %s", async (_name, status, body, expected) => {
     expect(
@@ -58,11 +57,15 @@ describe("fetchAgreement", () => {
     ).toBe(expected);
   });
 
-  it("fails on a reply that is not JSON", async () => {
+  it.each([
+    ["is not JSON", "terms"],
+    ["holds an error instead", { error: "locked" }],
+    ["has an agreement that is not a text", { agreement: 3 }],
+  ])("fails on a reply that %s", async (_name, body) => {
     await expect(
       fetchAgreement(
         "http://s",
-        fetchReplying(() => jsonReply(200, "terms")),
+        fetchReplying(() => jsonReply(200, body)),
       ),
     ).rejects.toThrow();
   });

@@ -1,6 +1,7 @@
 // The sign-in view's calls. None carries the token; each goes to the URL field's own text.
 
-import { apiUrl, ENDPOINTS, requestInit, serverFetch, timeoutSignal } from "@/app/api";
+import { ApiError, apiUrl, ENDPOINTS, requestInit, serverFetch, timeoutSignal } from "@/app/api";
+import { readAgreementReply } from "@/app/intake/agreement";
 import { fetchWithin, type FetchLike } from "./fetchWithin";
 
 const defaultFetch: FetchLike = (input, init) => serverFetch(input, init);
@@ -42,7 +43,8 @@ export async function probeServer(
 
 /**
  * The agreement HTML as sent (not yet cleaned); "" when the reply has none, null when the server
- * answers with a status outside 2xx. Throws when the request fails or the reply is not JSON.
+ * answers with a status outside 2xx. Throws when the request fails, the reply is not JSON or it is
+ * not an agreement (`readAgreementReply`).
  */
 export async function fetchAgreement(
   baseUrl: string,
@@ -50,8 +52,10 @@ export async function fetchAgreement(
 ): Promise<string | null> {
   const reply = await fetchImpl(apiUrl(baseUrl, ENDPOINTS.agreement.path), requestInit(ENDPOINTS.agreement));
   if (!reply.ok) return null;
-  const agreement = field(await reply.json(), "agreement");
-  return typeof agreement === "string" ? agreement : "";
+  const agreement = readAgreementReply(await reply.json());
+  if (agreement === null)
+    throw new ApiError(`${ENDPOINTS.agreement.path}: reply cannot be used`, reply.status);
+  return agreement;
 }
 
 /** The server refused the sign-in, or accepted it without handing out a token. */

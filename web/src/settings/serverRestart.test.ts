@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { CALL_TIMEOUT_MS } from "@/app/api";
 import { closeHostForRelaunch, HOST_EXIT_DELAY_MS, requestServerRestart, type Invoke } from "./serverRestart";
 
 /** A relaunch request whose reply the test hands over when it wants. */
@@ -79,6 +80,26 @@ describe("requestServerRestart", () => {
     else settle().reject(result);
     await expect(done).resolves.toBeUndefined();
     expect(onInitiated).toHaveBeenCalledTimes(toasts);
+  });
+
+  it("stops waiting for a reply after the call bound, so that what follows it runs", async () => {
+    const { send, settle } = pendingSend();
+    const onInitiated = vi.fn();
+    let settled = false;
+    void requestServerRestart({
+      baseUrl: "b",
+      token: "t",
+      onInitiated,
+      send,
+      invoke: recordingBridge().invoke,
+    }).then(() => (settled = true));
+    await vi.advanceTimersByTimeAsync(CALL_TIMEOUT_MS - 1);
+    expect(settled).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(settled).toBe(true);
+    settle().resolve(new Response("{}", { status: 200 }));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(onInitiated).not.toHaveBeenCalled();
   });
 
   it("a reply that comes before the timer still leaves the host exit scheduled", async () => {

@@ -1,6 +1,6 @@
 // The restart of server and client: ask the server to relaunch, and shortly after ask the host to end
 // this program, whether or not the server has answered by then.
-import { apiUrl, ENDPOINTS, serverFetch } from "@/app/api";
+import { apiUrl, CALL_TIMEOUT_MS, ENDPOINTS, serverFetch, timeoutSignal } from "@/app/api";
 import { invoke as bridgeInvoke } from "@/app/bridge";
 
 export const HOST_EXIT_DELAY_MS = 150;
@@ -18,6 +18,8 @@ export interface RestartOptions {
   send?: (url: string, init: RequestInit) => Promise<Response>;
   invoke?: Invoke;
   exitDelayMs?: number;
+  /** How long the reply is waited for; the request itself is left to go on. */
+  replyTimeoutMs?: number;
 }
 
 /** Asks the host to exit; failing that, to destroy the window (which the host's permission set
@@ -47,10 +49,18 @@ export async function requestServerRestart(options: RestartOptions): Promise<voi
     keepalive: true,
   });
   setTimeout(() => void closeHostForRelaunch(invoke), options.exitDelayMs ?? HOST_EXIT_DELAY_MS);
+  // Waited for no longer than any call: in a plain browser the sign-out after a password change
+  // follows this, and a server that never answers must not leave the page signed out but still here.
+  const bound = timeoutSignal(options.replyTimeoutMs ?? CALL_TIMEOUT_MS);
+  const gaveUp = new Promise<null>((resolve) =>
+    bound.signal.addEventListener("abort", () => resolve(null), { once: true }),
+  );
   try {
-    const response = await request;
-    if (response.ok) options.onInitiated();
+    const response = await Promise.race([request, gaveUp]);
+    if (response?.ok) options.onInitiated();
   } catch {
     // No reply: the server may already be going down; nothing to report.
+  } finally {
+    bound.dispose();
   }
 }

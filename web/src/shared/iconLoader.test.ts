@@ -97,6 +97,20 @@ describe("fetchIconUrlMap", () => {
     else expect(created.map((b) => b.type)).toEqual([type]);
   });
 
+  it("reads a format of another type as none, data of another type as no icon, and no more elements than paths", async () => {
+    replyFor = () =>
+      ok([
+        { status: "success", format: 7, data: PNG_BASE64 },
+        { status: "success", data: 7 },
+        icon(),
+        icon(),
+      ]);
+    const rows = ["/a", "/b", "/c"].map((path) => row("local", path));
+    const map = await fetchIconUrlMap(rows, BASE);
+    expect(rows.map((r) => map.get(r))).toEqual(["blob:icon/1", null, "blob:icon/2"]);
+    expect(created.map((b) => b.type)).toEqual(["image/png", "image/png"]);
+  });
+
   it("costs a failing server only its own icons, and logs it", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     replyFor = (request) =>

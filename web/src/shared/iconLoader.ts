@@ -19,6 +19,7 @@
 
 import { getCurrentInstance, onBeforeUnmount } from "vue";
 import { apiUrl, ENDPOINTS, requestInit, serverFetch, timeoutSignal } from "@/app/api";
+import { fieldsOf, textField } from "@/app/intake/fields";
 import { createRequestQueue } from "./requestQueue";
 
 export const ICON_SIZE = 32;
@@ -85,12 +86,6 @@ export class IconUrlMap {
   }
 }
 
-interface IconReplyElement {
-  status?: string;
-  format?: string;
-  data?: string;
-}
-
 function base64ToBlob(data: string, type: string): Blob {
   const binary = atob(data);
   const bytes = new Uint8Array(binary.length);
@@ -115,31 +110,36 @@ export async function fetchServerIcons(
   const paths = [...new Set(rows.map((row) => row.full_path))];
   const server = rows[0].server_name;
   // The time-out counts from the request's start, not from its wait in the queue.
-  const request = async (): Promise<{ icons?: unknown }> => {
+  const request = async (): Promise<unknown> => {
     const timer = timeoutSignal(options.timeoutMs ?? ICON_TIMEOUT_MS, options.signal);
     try {
       const endpoint = ENDPOINTS.iconsVec;
       const init = requestInit(endpoint, { body: { paths, size }, proxy: server, signal: timer.signal });
       const response = await serverFetch(apiUrl(baseUrl, endpoint.path), init);
       if (!response.ok) throw new Error(`Failed to fetch batch icons: ${response.status}`);
-      return (await response.json()) as { icons?: unknown };
+      return (await response.json()) as unknown;
     } finally {
       timer.dispose();
     }
   };
   try {
     const reply = await iconRequests.run(request, options.signal);
-    if (!Array.isArray(reply?.icons)) return icons;
-    reply.icons.forEach((element: IconReplyElement | null, i: number) => {
-      if (element?.status !== "success" || i >= paths.length) return;
-      const format = (element.format ?? "png").toLowerCase();
-      if (!RASTER_FORMATS.has(format)) return;
+    const list = fieldsOf(reply)?.icons;
+    if (!Array.isArray(list)) return icons;
+    // One entry per path asked for: entries past them are never looked at, and an entry whose fields
+    // have other types than the wire's is no icon, without costing the entries after it theirs.
+    for (let i = 0; i < Math.min(list.length, paths.length); i++) {
+      const element = fieldsOf(list[i]);
+      if (element?.status !== "success") continue;
+      const format = (textField(element.format) ?? "png").toLowerCase();
+      const data = textField(element.data);
+      if (!RASTER_FORMATS.has(format) || data === undefined) continue;
       try {
-        icons.set(paths[i], URL.createObjectURL(base64ToBlob(element.data ?? "", `image/${format}`)));
+        icons.set(paths[i], URL.createObjectURL(base64ToBlob(data, `image/${format}`)));
       } catch (error) {
         console.error("Failed to convert base64 to blob:", error);
       }
-    });
+    }
   } catch (error) {
     // A newer window or an unmount cancelled the request: nothing went wrong.
     if (!options.signal?.aborted) console.error("Error fetching batch icons:", error);

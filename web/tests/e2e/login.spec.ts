@@ -139,6 +139,8 @@ test.describe("the user agreement", () => {
         warned: true,
       },
       { name: "a 404", failure: { status: 404 }, warned: false },
+      // Not an agreement: no empty dialog whose acceptance would be remembered for the server.
+      { name: 'a 200 {"error"}', failure: { body: { error: "store locked" } }, warned: true },
     ];
     for (const { name, failure, warned } of cases) {
       test(`does not block the sign-in: ${name}`, async ({ app, page, fake }) => {
@@ -153,6 +155,7 @@ test.describe("the user agreement", () => {
         );
         expect(warnings.length > 0).toBe(warned);
         expect(warnings.every((toast) => toast.type === "warning")).toBe(true);
+        expect((await app.storage())[`agreement_accepted_${fake.url}`]).toBeUndefined();
       });
     }
   });

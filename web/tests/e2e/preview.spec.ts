@@ -550,7 +550,8 @@ test.describe("loading and downloads", () => {
     const archive = { ...written("backup.zip"), server_name: "nas 2" };
     addServedFile(fake.state, archive.full_path, new Uint8Array([80, 75, 3, 4]), { serverName: "nas 2" });
     const missing = written("gone.md");
-    await openPage([archive, missing]);
+    const moved = written("moved.pdf");
+    await openPage([archive, missing, moved]);
 
     await row(page, archive).click();
     const notice = content(page).locator(".unsupported-notice");
@@ -573,6 +574,13 @@ test.describe("loading and downloads", () => {
       `nas 2|${archive.full_path}`,
       `local|${missing.full_path}`,
     ]);
+    await page.locator(".toolbar-close").click();
+
+    // A PDF's download answered by a redirect fails, and the gateway's page is never asked for.
+    fake.script("GET", `/api/download/${moved.full_path}`, { redirect: "html" });
+    await row(page, moved).click();
+    await expect(content(page).locator(".error-notice")).toContainText("Preview failed");
+    expect(fake.log.of("GET", "/gateway/sign-in.html")).toEqual([]);
   });
 });
 

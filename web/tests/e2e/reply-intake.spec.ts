@@ -192,12 +192,30 @@ for (const view of VIEWS) {
       expect(paths).toEqual(flood.slice(0, windowRows).map((row) => row.full_path));
     });
 
-    test("a reply it cannot use at all fails with the search's own text", async ({ app, page, fake }) => {
+    test("replies it cannot use at all fail with the search's own text, one after the other", async ({
+      app,
+      page,
+      fake,
+    }) => {
+      const shapes = [
+        { body: { error: "index locked" } },
+        { body: { message: "index locked" } },
+        { body: null },
+        { body: [] },
+        { redirect: "json" as const },
+        { redirect: "html" as const },
+      ];
       await openWith(app, page, fake, view, { data: {} });
-      await expect
-        .poll(async () => (await toasts(page)).map((toast) => `${toast.type}: ${toast.text}`))
-        .toEqual(["error: Search failed"]);
+      const failures = async () => (await toasts(page)).map((toast) => `${toast.type}: ${toast.text}`);
+      await expect.poll(failures).toEqual(["error: Search failed"]);
+      for (const [i, shape] of shapes.entries()) {
+        fake.script("POST", view.endpoint, shape);
+        await page.locator(view.input).fill(`keep ${i}`);
+        await expect.poll(async () => (await failures()).length).toBe(i + 2);
+      }
+      expect(await failures()).toEqual(Array(shapes.length + 1).fill("error: Search failed"));
       await expect(table(page)).toBeVisible();
+      expect(fake.log.all().filter((entry) => entry.path.startsWith("/gateway/"))).toEqual([]);
       expect(pageErrors).toEqual([]);
     });
   });

@@ -170,7 +170,10 @@ test("lists of 100,000 entries are drawn in part and saved back whole", async ({
   const N = 100_000;
   const names = Array.from({ length: N }, (_, i) => `srv-${i}`);
   const hotKeys = names.map((name) => ({ name, hot_key: "ctrl+k", param: "/search" }));
-  fake.script("GET", "/api/get_config", { body: { ...DEFAULT_SERVER_CONFIG, hot_keys: hotKeys } });
+  const drives = names.map((name) => `${name}:`);
+  fake.script("GET", "/api/get_config", {
+    body: { ...DEFAULT_SERVER_CONFIG, hot_keys: hotKeys, drive_list: drives },
+  });
   setStoredRules(fake.state, {
     rules: names.map((name) => ({ search_content: name, mode: "wildcard", kind: 2, start: 0, end: 9 })),
     ext_handler_map: names.map((name) => ({ ext: name, handler: "plain" })),
@@ -190,13 +193,20 @@ test("lists of 100,000 entries are drawn in part and saved back whole", async ({
   }
 
   const config = card(page, "system-config");
+  // The drive list shows its first lines; a line typed there is saved with every line after them.
+  const driveList = config.locator('textarea[name="drive-list"]');
+  await expect(driveList).toHaveValue(drives.slice(0, 200).join("\n"));
+  await driveList.press("Control+Home");
+  await driveList.pressSequentially("Z:\n");
   await config.locator('input[name="current-password"]').fill(PASSWORD);
   await config.getByRole("button", { name: "Update Configuration" }).click();
   await expect.poll(() => fake.log.of("POST", "/api/update_config").length).toBe(1);
   await page.locator(".el-message-box").getByRole("button", { name: "Cancel" }).click();
   await card(page, "content-rules").getByRole("button", { name: "Update Content Rules" }).click();
   await expect.poll(() => fake.log.of("POST", "/api/write_rules").length).toBe(1);
-  expect(JSON.parse(fake.log.of("POST", "/api/update_config")[0].rawBody).hot_keys).toHaveLength(N);
+  const configSent = JSON.parse(fake.log.of("POST", "/api/update_config")[0].rawBody);
+  expect(configSent.hot_keys).toHaveLength(N);
+  expect(configSent.drive_list).toEqual(["Z:", ...drives]);
   const rules = JSON.parse(fake.log.of("POST", "/api/write_rules")[0].rawBody);
   expect([rules.rules.length, rules.ext_handler_map.length]).toEqual([N, N]);
 });

@@ -443,4 +443,21 @@ test.describe("in a plain browser", () => {
     expect((await app.storage()).access_token).toBeUndefined();
     await expect(page.locator(".login-card")).toBeVisible();
   });
+
+  test("a relaunch that is never answered still ends on /login after the call bound", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    fake.script("POST", "/api/change_password", { status: 200, body: {} });
+    fake.script("GET", "/api/relaunch", { mode: "hang" });
+    await openSettings(page, app);
+    await page.clock.install();
+    await page.getByRole("button", { name: "Change Password" }).click();
+    await answerQuestion(page, "Restart");
+    await expect.poll(() => fake.log.of("GET", "/api/relaunch").length).toBe(1);
+    await page.clock.fastForward(30_000);
+    await expect(page).toHaveURL(/\/login$/);
+    expect((await app.storage()).access_token).toBeUndefined();
+  });
 });
