@@ -163,6 +163,8 @@ describe.each(POLICIES)("keyboard selection over result windows, page policy %s"
     expect(await v.settle()).toEqual([asked]);
     expect(v.state()).toEqual({ ...after, rows: asked });
     expect(v.highlighted.at(-1)).toBe(after.selected);
+    // The bar follows to the window shown.
+    expect(v.bar.top).toBe(Math.round(v.windows.calculateScrollTopFromStart(after.start)));
   });
 
   it("wraps from the last hit to the first and back to the last", async () => {
