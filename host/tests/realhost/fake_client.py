@@ -5,7 +5,7 @@ import base64
 import json
 import urllib.request
 
-from querrin_host import wait_until
+from querrin_host import DrivenHost, start_fake_server, wait_until
 
 TOKEN = "fake-token-7f3a"
 PASSWORD = "admin-pass-1"
@@ -41,6 +41,23 @@ class FakeClient:
         self.call("/__served-files", {
             "full_path": full_path, "server_name": server_name, "content_type": content_type,
             "base64": base64.b64encode(data).decode()})
+
+
+def fake_server(add_cleanup, *server_args):
+    """Starts a fake server of the test's own, ended by `add_cleanup` (a test's `addCleanup`, or
+    `addClassCleanup` for a class); returns its FakeClient."""
+    server, base = start_fake_server(*server_args)
+    add_cleanup(server.wait, 10)
+    add_cleanup(server.terminate)
+    return FakeClient(base)
+
+
+def driven_host(add_cleanup, **options):
+    """Starts the program under WebDriver (DrivenHost's `options`), ended by `add_cleanup`; started
+    after the fake server, it ends before it."""
+    host = DrivenHost(**options)
+    add_cleanup(host.stop)
+    return host
 
 
 def file_row(full_path, size, server_name="local"):

@@ -7,8 +7,8 @@ import json
 import subprocess
 import unittest
 
-from fake_client import FakeClient, open_signed_in, type_into
-from querrin_host import DrivenHost, start_fake_server, wait_until, window_ids
+from fake_client import open_signed_in, type_into, fake_server, driven_host
+from querrin_host import wait_until, window_ids
 from test_hotkeys import descendant_named
 
 VIEW = ".content-search-view"
@@ -41,12 +41,8 @@ SHOWN_LISTS = "[...document.querySelectorAll('.el-select-dropdown')].filter((e) 
 
 class ContentSearchConditionTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.fake = fake_server(self.addCleanup)
+        self.host = driven_host(self.addCleanup)
 
     def open_condition_dialog(self, pattern):
         host = self.host

@@ -13,8 +13,9 @@ import tempfile
 import unittest
 import urllib.parse
 
-from fake_client import TOKEN, FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, run, start_fake_server, wait_until, window_ids
+from fake_client import (TOKEN, SHOWN_PATHS, choose_from_row_menu, driven_host, fake_server, file_row,
+                         open_signed_in, type_into)
+from querrin_host import run, wait_until, window_ids
 from test_hotkeys import descendant_named
 
 SERVER = "build box"
@@ -32,10 +33,7 @@ CONTENT = bytes(range(256)) * 64
 
 class DownloadsAndPopupsTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         self.fake.serve_file(FILE_PATH, CONTENT, "application/octet-stream", server_name=SERVER)
         row = file_row(FILE_PATH, len(CONTENT), server_name=SERVER)
         self.fake.script("POST", "/api/search", body={"data": [row], "total": 1})
@@ -47,8 +45,7 @@ class DownloadsAndPopupsTest(unittest.TestCase):
         os.makedirs(self.downloads)
         with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
             dirs.write(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
-        self.host = DrivenHost(extra_env={"XDG_CONFIG_HOME": os.path.join(work, "config")})
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup, extra_env={"XDG_CONFIG_HOME": os.path.join(work, "config")})
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
 
     def saved(self):

@@ -6,8 +6,8 @@ import json
 import socket
 import unittest
 
-from fake_client import FakeClient, PASSWORD
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import PASSWORD, fake_server, driven_host
+from querrin_host import wait_until
 
 DEFAULT_PORT = 80
 # A probe may take 300 ms by default. In WebKitGTK the first burst of a hundred probes takes 0.5 to 2 s
@@ -46,13 +46,9 @@ CHOOSE_FOUND = """(() => {
 class FirstStartSignInTest(unittest.TestCase):
     def setUp(self):
         port = free_port_after(DEFAULT_PORT)
-        server, base = start_fake_server("--port", str(port))
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup, "--port", str(port))
         self.url = f"http://localhost:{port}"
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup)
         self.end_port = port + 20
         scan = {"startPort": DEFAULT_PORT, "endPort": self.end_port, "timeout": PROBE_MS}
         self.host.eval(f"(localStorage.setItem('scan_config', {json.dumps(json.dumps(scan))}), location.reload(), 1)")

@@ -12,8 +12,8 @@ import unittest
 
 from gi.repository import Gio, GLib
 
-from fake_client import FakeClient, choose_from_row_menu, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, start_fake_server, wait_until, window_ids
+from fake_client import choose_from_row_menu, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from querrin_host import wait_until, window_ids
 from test_hotkeys import descendant_named, press
 from test_tray import TestWatcher
 
@@ -55,14 +55,10 @@ class HideAndShowKeepStateTest(unittest.TestCase):
         self.watcher = TestWatcher()
         self.addCleanup(self.watcher.stop)
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         work = tempfile.mkdtemp(prefix="querrin-hide-show-")
         self.addCleanup(shutil.rmtree, work, True)
-        self.host = DrivenHost(app_args=["--config", write_config(work)])
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup, app_args=["--config", write_config(work)])
         self.pid = wait_until(lambda: descendant_named(self.host.driver.pid, "querrin_app"), 10)
         self.window = wait_until(lambda: window_ids("Querrin", self.pid), 20)[0]
         self.service = f"org.kde.StatusNotifierItem-{self.pid}-1"

@@ -9,8 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
-from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from querrin_host import wait_until
 
 GENERATOR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "web", "tests", "support",
                                          "hostile-documents.mjs"))
@@ -41,19 +41,15 @@ CLOSE_SHOWN = """(() => {
 
 class HostileDocxPreviewTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         work = tempfile.mkdtemp(prefix="querrin-hostile-")
         self.addCleanup(shutil.rmtree, work, True)
-        subprocess.run(["node", GENERATOR, work, base, base + "/api/docx-link"], check=True)
+        subprocess.run(["node", GENERATOR, work, self.fake.base, self.fake.base + "/api/docx-link"], check=True)
         with open(os.path.join(work, "hostile.docx"), "rb") as docx:
             data = docx.read()
         self.fake.serve_file(DOCX_PATH, data, "application/vnd.openxmlformats-officedocument.wordprocessingml.document")
         self.fake.script("POST", "/api/search", body={"data": [file_row(DOCX_PATH, len(data))], "total": 1})
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup)
 
     def shown_or_ended(self):
         """The document's text shows, or the program has ended (as the file's script would make it)."""

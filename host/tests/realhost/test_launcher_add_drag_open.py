@@ -6,8 +6,8 @@ import json
 import subprocess
 import unittest
 
-from fake_client import FakeClient, open_signed_in, type_into
-from querrin_host import DrivenHost, start_fake_server, wait_until, window_ids
+from fake_client import open_signed_in, type_into, fake_server, driven_host
+from querrin_host import wait_until, window_ids
 from test_hotkeys import descendant_named
 
 GROUPS = [{"name": "Tools", "items": ["C:\\Tools\\app.exe", "C:\\Tools\\notes.txt"]}]
@@ -38,13 +38,9 @@ def xdotool(*args):
 
 class LauncherAddDragOpenTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         self.fake.call("/api/launcher_groups", {"groups": GROUPS})
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup)
         pid = wait_until(lambda: descendant_named(self.host.driver.pid, "querrin_app"), 10)
         self.window = wait_until(lambda: window_ids("Querrin", pid), 20)[0]
 

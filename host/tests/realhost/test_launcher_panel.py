@@ -7,9 +7,8 @@ import json
 import unittest
 import urllib.request
 
-from querrin_host import DrivenHost, start_fake_server, wait_until
-
-TOKEN = "fake-token-7f3a"
+from fake_client import TOKEN, driven_host, fake_server, open_signed_in
+from querrin_host import wait_until
 GROUPS = [
     {"name": "Tools", "items": ["C:\\Tools\\app.exe", "C:\\Tools\\Reports", "D:/bin/run.bat"]},
     {"name": "Docs", "items": ["C:\\Docs\\plan.docx"]},
@@ -39,21 +38,11 @@ def call(url, body=None, method=None):
 class LauncherPanelTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server, cls.base = start_fake_server()
+        cls.base = fake_server(cls.addClassCleanup).base
         call(f"{cls.base}/api/launcher_groups", {"groups": GROUPS})
-        cls.host = DrivenHost()
-        cls.host.eval(
-            f"(localStorage.setItem('apiBaseUrl', {json.dumps(cls.base)}),"
-            f" localStorage.setItem('access_token', {json.dumps(TOKEN)}),"
-            " localStorage.setItem('locale', 'en'), location.assign('/launcher-panel'), 1)")
-        if not wait_until(lambda: cls.host.eval("document.querySelectorAll('.launcher-tile').length") == 4, 20):
-            raise AssertionError("the launcher panel did not show the stored items")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-        cls.server.terminate()
-        cls.server.wait(10)
+        cls.host = driven_host(cls.addClassCleanup)
+        open_signed_in(cls.host, cls.base, "/launcher-panel",
+                       "document.querySelectorAll('.launcher-tile').length === 4")
 
     def logged(self, method, path):
         return [entry for entry in call(f"{self.base}/__fake/log")

@@ -6,8 +6,8 @@ import os
 import time
 import unittest
 
-from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from querrin_host import wait_until
 
 NOTES = "/usr/share/doc/nodejs/changelogs/CHANGELOG_V5.md"
 PATH = "/srv/real/CHANGELOG_V5.md"
@@ -23,13 +23,9 @@ SHOWN = """(() => { const frame = document.querySelector('.file-preview-dialog .
 
 class MarkdownPreviewAnswersTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
-        open_signed_in(self.host, base, "/search", "!!document.querySelector('.search-input input')")
+        self.fake = fake_server(self.addCleanup)
+        self.host = driven_host(self.addCleanup)
+        open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
 
     def test_window_answers_while_markdown_is_prepared(self):
         with open(NOTES, "rb") as notes:

@@ -6,8 +6,8 @@ import json
 import unittest
 
 from cjk_pdf import cjk_pdf
-from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from querrin_host import wait_until
 
 PDF_PATH = "/srv/docs/中文报告.pdf"
 
@@ -44,15 +44,11 @@ CANVAS = """(() => [...document.querySelectorAll('.file-preview-dialog canvas')]
 
 class PdfCharacterMapsTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         pdf = cjk_pdf("中文测试")
         self.fake.serve_file(PDF_PATH, pdf, "application/pdf")
         self.fake.script("POST", "/api/search", body={"data": [file_row(PDF_PATH, len(pdf))], "total": 1})
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup)
 
     def test_the_chinese_text_shows_with_the_programs_own_character_maps(self):
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")

@@ -5,8 +5,8 @@ import os
 import time
 import unittest
 
-from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from querrin_host import wait_until
 from web_processes import cpu_seconds, engine_processes, pss_mb
 
 # Beside the clone, or where QUERRIN_PREVIEW_FIXTURES says for a clone kept elsewhere.
@@ -39,16 +39,12 @@ def busy_seconds(pid, window=1.0):
 
 class PdfClosedBeforeDrawnTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         with open(os.path.join(FIXTURES, "report.pdf"), "rb") as pdf:
             data = pdf.read()
         self.fake.serve_file(PDF_PATH, data, "application/pdf")
         self.fake.script("POST", "/api/search", body={"data": [file_row(PDF_PATH, len(data))], "total": 1})
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.host = driven_host(self.addCleanup)
 
     def test_closed_previews_leave_the_web_process_its_size_and_idle(self):
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")

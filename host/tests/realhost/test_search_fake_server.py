@@ -6,9 +6,8 @@ import json
 import unittest
 import urllib.request
 
-from querrin_host import DrivenHost, start_fake_server, wait_until
-
-TOKEN = "fake-token-7f3a"
+from fake_client import TOKEN, driven_host, fake_server, open_signed_in
+from querrin_host import wait_until
 
 SHOWN = """(() => {
   const rows = [...document.querySelectorAll('.el-table__body tr.el-table__row')];
@@ -35,21 +34,9 @@ def fetch_json(url, body=None, headers=None):
 class SearchAgainstFakeServerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server, cls.base = start_fake_server()
-        cls.host = DrivenHost()
-        cls.host.eval(
-            f"(localStorage.setItem('apiBaseUrl', {json.dumps(cls.base)}),"
-            f" localStorage.setItem('access_token', {json.dumps(TOKEN)}),"
-            " localStorage.setItem('locale', 'en'), location.assign('/search'), 1)")
-        if not wait_until(lambda: cls.host.eval(
-                "location.pathname === '/search' && !!document.querySelector('.search-input input')"), 20):
-            raise AssertionError("the file search did not open")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-        cls.server.terminate()
-        cls.server.wait(10)
+        cls.base = fake_server(cls.addClassCleanup).base
+        cls.host = driven_host(cls.addClassCleanup)
+        open_signed_in(cls.host, cls.base, "/search", "!!document.querySelector('.search-input input')")
 
     def searches(self):
         return [entry for entry in fetch_json(f"{self.base}/__fake/log")

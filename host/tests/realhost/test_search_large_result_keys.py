@@ -6,8 +6,8 @@ still fetch the next window and highlight the next hit, and Enter must open that
 import json
 import unittest
 
-from fake_client import TOKEN, FakeClient
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import driven_host, fake_server, open_signed_in
+from querrin_host import wait_until
 
 TOTAL = 50_000_000
 
@@ -42,24 +42,11 @@ def hit_name(index):
 class ArrowKeysOverLargeResultTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server, cls.base = start_fake_server()
-        cls.fake = FakeClient(cls.base)
+        cls.fake = fake_server(cls.addClassCleanup)
         cls.fake.call("/__synthetic-search", {"total": TOTAL})
-        cls.host = DrivenHost()
-        cls.host.eval(
-            f"(localStorage.setItem('apiBaseUrl', {json.dumps(cls.base)}),"
-            f" localStorage.setItem('access_token', {json.dumps(TOKEN)}),"
-            " localStorage.setItem('locale', 'en'), localStorage.setItem('sortAscPref', 'true'),"
-            " location.assign('/search'), 1)")
-        if not wait_until(lambda: cls.host.eval(
-                "location.pathname === '/search' && !!document.querySelector('.search-input input')"), 20):
-            raise AssertionError("the file search did not open")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-        cls.server.terminate()
-        cls.server.wait(10)
+        cls.host = driven_host(cls.addClassCleanup)
+        open_signed_in(cls.host, cls.fake.base, "/search", "!!document.querySelector('.search-input input')",
+                       extra_storage={"sortAscPref": "true"})
 
     def shown(self):
         return self.host.eval(SHOWN)

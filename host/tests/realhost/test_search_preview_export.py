@@ -8,8 +8,8 @@ import shutil
 import tempfile
 import unittest
 
-from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from querrin_host import wait_until
 
 FIXTURES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared",
                                         "fixtures", "preview"))
@@ -33,10 +33,7 @@ ESCAPE = """(document.activeElement || document.body).dispatchEvent(
 
 class SearchPreviewExportTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         work = tempfile.mkdtemp(prefix="querrin-search-flow-")
         self.addCleanup(shutil.rmtree, work, True)
         self.downloads = os.path.join(work, "downloads")
@@ -44,9 +41,8 @@ class SearchPreviewExportTest(unittest.TestCase):
         os.makedirs(self.downloads)
         with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
             dirs.write(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
-        self.host = DrivenHost(extra_env={"XDG_CONFIG_HOME": os.path.join(work, "config")})
-        self.addCleanup(self.host.stop)
-        open_signed_in(self.host, base, "/search", "!!document.querySelector('.search-input input')")
+        self.host = driven_host(self.addCleanup, extra_env={"XDG_CONFIG_HOME": os.path.join(work, "config")})
+        open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
 
     def last_search(self):
         return json.loads(self.fake.logged("POST", "/api/search")[-1]["rawBody"])

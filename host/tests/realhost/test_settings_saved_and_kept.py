@@ -7,8 +7,8 @@ import shutil
 import tempfile
 import unittest
 
-from fake_client import PASSWORD, FakeClient, open_signed_in
-from querrin_host import DrivenHost, start_fake_server, wait_until
+from fake_client import PASSWORD, open_signed_in, fake_server
+from querrin_host import DrivenHost, wait_until
 
 CONFIG_LOADED = """(() => location.pathname === '/settings' &&
   document.querySelector('[data-card="system-config"] input[name="server-name"]')?.value === 'Fake Querrin')()"""
@@ -27,10 +27,7 @@ STORAGE = "Object.fromEntries(Object.keys(localStorage).map((key) => [key, local
 
 class SettingsSavedAndKeptTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
+        self.fake = fake_server(self.addCleanup)
         self.data_dir = tempfile.mkdtemp(prefix="querrin-kept-")
         self.addCleanup(shutil.rmtree, self.data_dir, True)
 

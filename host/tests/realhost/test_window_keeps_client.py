@@ -10,8 +10,8 @@ import tempfile
 import threading
 import unittest
 
-from fake_client import FakeClient, open_signed_in, type_into
-from querrin_host import DrivenHost, start_fake_server, wait_until, window_ids
+from fake_client import open_signed_in, type_into, fake_server, driven_host
+from querrin_host import wait_until, window_ids
 from test_hotkeys import descendant_named
 
 DRAG_SOURCE = os.path.join(os.path.dirname(__file__), "drag_source.py")
@@ -63,15 +63,11 @@ class DragSource:
 
 class WindowKeepsClientTest(unittest.TestCase):
     def setUp(self):
-        server, base = start_fake_server()
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        self.fake = FakeClient(base)
-        self.host = DrivenHost()
-        self.addCleanup(self.host.stop)
+        self.fake = fake_server(self.addCleanup)
+        self.host = driven_host(self.addCleanup)
         pid = wait_until(lambda: descendant_named(self.host.driver.pid, "querrin_app"), 10)
         self.window = wait_until(lambda: window_ids("Querrin", pid), 20)[0]
-        open_signed_in(self.host, base, "/search", f"!!document.querySelector('{INPUT}')")
+        open_signed_in(self.host, self.fake.base, "/search", f"!!document.querySelector('{INPUT}')")
         type_into(self.host, INPUT, TYPED)
         self.page = self.host.eval(PAGE)
         self.assertEqual(self.page["text"], TYPED)

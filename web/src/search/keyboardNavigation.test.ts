@@ -28,14 +28,11 @@ function searchView({ total = 25, embedded = false } = {}) {
     currentStartPosition: ref(0),
     globalSelectedIndex: ref(-1),
     selectedRowIndex: ref(-1),
-    flags: { ignoreCurrentPageWatch: false, ignoreNextScrollbarEvent: false },
-    showPositionBar: ref(false),
     pageSelection: ref(false),
   };
   const selection = useResultSelection<Row>({
     ...state,
-    moveBarToStart: () => {},
-    triggerSearch: (w) => log.push(`fetch ${w.start}-${w.end}`),
+    showSelectionWindow: (w) => log.push(`fetch ${w.start}-${w.end}`),
     setCurrentRow: () => {},
   });
   const act =
@@ -71,7 +68,7 @@ function searchView({ total = 25, embedded = false } = {}) {
     previewVisible,
     form,
     focusSearchBox: () => log.push("focusSearch"),
-    handleSearch: () => log.push(`search page ${state.currentPage.value}`),
+    showPage: (page) => log.push(`search page ${page}`),
     reset: () => log.push("reset"),
     toggleAdvanced: () => log.push("toggleAdvanced"),
   });
@@ -375,7 +372,7 @@ describe("useSearchKeyboard", () => {
       previewVisible: view.previewVisible,
       form: view.form,
       focusSearchBox: () => {},
-      handleSearch: () => {},
+      showPage: () => {},
       reset: () => {},
       toggleAdvanced: () => {},
     };

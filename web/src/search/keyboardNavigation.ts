@@ -33,7 +33,7 @@ export interface SearchKeyboardOptions<Row extends ContextMenuRow> {
   handlers: ContextMenuHandlers<Row>;
   totalResults: Ref<number>;
   pageSize: Ref<number>;
-  currentPage: Ref<number>;
+  currentPage: Readonly<Ref<number>>;
   previewVisible: Ref<boolean>;
   /** The view's search form; the plugin and kind keys change it, which starts a search. Views
    * without those keys leave it out. */
@@ -42,8 +42,8 @@ export interface SearchKeyboardOptions<Row extends ContextMenuRow> {
   storeFormKeys?: { plugins(plugins: readonly string[]): void; kind(kind: number): void };
   /** Focuses the search box and selects its whole text. */
   focusSearchBox(): void;
-  /** Runs a search for the current page (and clears the selection). */
-  handleSearch(): void;
+  /** Shows another page: searches it (and clears the selection). */
+  showPage(page: number): void;
   /** The view's Reset. */
   reset(): void;
   /** Opens the advanced options panel when closed, closes it when open; views without one leave it out. */
@@ -66,8 +66,7 @@ export function createSearchKeyHandler<Row extends ContextMenuRow>(options: Sear
   function changePage(delta: 1 | -1): boolean {
     const target = currentPage.value + delta;
     if (target < 1 || target > lastPage()) return false;
-    currentPage.value = target;
-    options.handleSearch();
+    options.showPage(target);
     return true;
   }
 

@@ -49,11 +49,11 @@ export type SelectionStep =
   /** The new hit is inside the window: place the selection there; nothing is fetched. */
   | { kind: "inWindow"; globalIndex: number }
   /**
-   * The window moves to `start`, page rule applies; the selection is placed when its rows arrive.
+   * The window moves to `start`; the selection is placed when its rows arrive.
    * Until then the shown rows are the old window's, so no row counts as selected.
    */
   | { kind: "scroll"; globalIndex: number; start: number }
-  /** From the first hit to the last or back: the window jumps to `start`, exempt from the page rule. */
+  /** From the first hit to the last or back: the window jumps to `start..end`. */
   | { kind: "wrap"; globalIndex: number; start: number; end: number };
 
 function pageSelectionStep(state: SelectionState, direction: StepDirection): SelectionStep {

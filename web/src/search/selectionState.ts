@@ -1,6 +1,7 @@
 // The selected hit of a result view, kept as an index over all hits, and the arrow-key steps that
-// move it across result windows. The view hands in its window state as refs and the few calls that
-// move the table, the position bar and the fetch; everything else happens here.
+// move it across result windows. The view hands in its window state as refs, and the result
+// windows' own call that shows another window: the window, its page number, the position bar and
+// the fetch are theirs, the selection is this module's.
 //
 // API: useResultSelection(options) -> {
 //   selectedRow                             ComputedRef<Row | null>: the usable selection's row
@@ -12,7 +13,7 @@
 
 import { computed, type Ref } from "vue";
 import { windowAt } from "@/app/api";
-import { pageFromStart, type HitWindow } from "./resultWindow";
+import type { HitWindow } from "./resultWindow";
 import {
   isSelectionUsable,
   NO_SELECTION,
@@ -21,30 +22,16 @@ import {
   type StepDirection,
 } from "./selection";
 
-/** Flags of the result windows that tell their watchers to skip a change the selection made itself. */
-export interface WindowFlags {
-  /** The next page-number change is exempt from the page rule (it would move the window). */
-  ignoreCurrentPageWatch: boolean;
-  /** The next position-bar event was caused by the view and fetches nothing. */
-  ignoreNextScrollbarEvent: boolean;
-}
-
 /** The window state and calls of the result windows (named as `useResultWindows` returns them). */
 export interface ResultSelectionOptions<Row> {
   searchResults: Ref<Row[]>;
   totalResults: Ref<number>;
   pageSize: Ref<number>;
-  currentPage: Ref<number>;
-  currentStartPosition: Ref<number>;
+  currentStartPosition: Readonly<Ref<number>>;
   globalSelectedIndex: Ref<number>;
   selectedRowIndex: Ref<number>;
-  flags: WindowFlags;
-  /** The position bar is shown (more hits than one window). */
-  showPositionBar: Ref<boolean>;
-  /** Scrolls the position bar to a window start, as the view's own move. */
-  moveBarToStart(start: number): void;
-  /** Fetches an explicit window through the view's single-flight runner. */
-  triggerSearch(window: HitWindow): void;
+  /** Shows and fetches another window for a selection that left the shown one. */
+  showSelectionWindow(window: HitWindow): void;
   /** Arrow keys move only within the shown rows. */
   pageSelection: Ref<boolean>;
   /** Highlights a row as the table's current row; null removes the highlight. */
@@ -80,8 +67,8 @@ export function selectionPlacer<Row>(state: PlacementState<Row>): () => void {
 }
 
 export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
-  const { searchResults, totalResults, pageSize, currentPage, currentStartPosition } = options;
-  const { globalSelectedIndex, selectedRowIndex, flags } = options;
+  const { searchResults, totalResults, pageSize, currentStartPosition } = options;
+  const { globalSelectedIndex, selectedRowIndex } = options;
 
   const selectedRow = computed<Row | null>(() => {
     const usable = isSelectionUsable({
@@ -105,13 +92,6 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
   function clearSelection(): void {
     globalSelectedIndex.value = NO_SELECTION;
     selectedRowIndex.value = NO_SELECTION;
-  }
-
-  /** Sets the page number exempt from the page rule; the flag only when the number really changes. */
-  function setPageExempt(page: number): void {
-    if (page === currentPage.value) return;
-    flags.ignoreCurrentPageWatch = true;
-    currentPage.value = page;
   }
 
   function moveSelection(direction: StepDirection): void {
@@ -140,30 +120,14 @@ export function useResultSelection<Row>(options: ResultSelectionOptions<Row>) {
         updateSelectionFromGlobalIndex();
         return;
       case "scroll":
+      case "wrap":
         globalSelectedIndex.value = step.globalIndex;
         // The shown rows still belong to the old window until the reply places the selection.
         selectedRowIndex.value = NO_SELECTION;
-        currentStartPosition.value = step.start;
-        // The page number follows, but must not snap the window back to the page's first hit.
-        setPageExempt(pageFromStart(step.start, pageSize.value));
-        // Fetched here, as the wheel does: beyond the bar's capped height one hit is less than a
-        // pixel, the bar does not move and sends no scroll event to fetch on. The bar follows
-        // as the view's own move, whose echo asks for nothing more.
-        options.triggerSearch(windowAt(step.start, pageSize.value));
-        if (options.showPositionBar.value) options.moveBarToStart(step.start);
+        options.showSelectionWindow(
+          step.kind === "wrap" ? { start: step.start, end: step.end } : windowAt(step.start, pageSize.value),
+        );
         return;
-      case "wrap": {
-        globalSelectedIndex.value = step.globalIndex;
-        selectedRowIndex.value = NO_SELECTION;
-        currentStartPosition.value = step.start;
-        setPageExempt(pageFromStart(step.start, pageSize.value));
-        options.triggerSearch({ start: step.start, end: step.end });
-        if (options.showPositionBar.value) {
-          flags.ignoreNextScrollbarEvent = true;
-          options.moveBarToStart(step.start);
-        }
-        return;
-      }
     }
   }
 

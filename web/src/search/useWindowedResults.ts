@@ -8,9 +8,14 @@
 //   wheel   "move-then-fetch": the window moves at once, its fetch waits for
 //           the wheel's quiet period; "delayed-step": the step itself waits
 //           for the quiet period, counted from where the window was then.
-//   page    "snap": a page change moves the window to the page's first hit;
-//           "follow": the page number follows the window start and never
-//           moves it (the pager and page keys move it through handleSearch).
+//   page    "snap": whole pages: a bar drag into another page, and a new
+//           total, move the window to the page's first hit; "follow": the
+//           page number follows the window start and never moves it.
+//
+// This module is the one owner of the shown window: its start and page
+// number change only through the calls below (a search, a page, the wheel,
+// the bar, a move of the keyboard selection, Reset), each of which knows
+// why the window moves. Watchers never have to guess that from a change.
 
 import { computed, nextTick, onBeforeUnmount, ref, shallowRef, watch, type Ref } from "vue";
 import { pageWindow, windowAt, type HitWindow, type ResultRow, type SearchResponse } from "@/app/api";
@@ -121,10 +126,13 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   // Where the view last put the bar itself. Beyond the capped content height
   // a position stands for many starts, so the browser's rounded scrollTop
   // would not map back to the start it came from; its own echo keeps the start.
-  let lastBarMove: { top: number; start: number } | null = null;
-  function moveBarToStart(start: number): void {
+  // A quiet move's echo does nothing at all: its window has been asked for.
+  // Matched by position, an echo that never comes (the bar stood there
+  // already) cannot swallow the user's next drag.
+  let lastBarMove: { top: number; start: number; quiet: boolean } | null = null;
+  function moveBarToStart(start: number, quiet = false): void {
     const top = calculateScrollTopFromStart(start);
-    lastBarMove = { top, start };
+    lastBarMove = { top, start, quiet };
     options.scrollBarTo(top);
   }
 
@@ -285,7 +293,6 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   let dragIntervalTimer: ReturnType<typeof setInterval> | null = null;
   let dragRequestTimer: ReturnType<typeof setTimeout> | null = null;
   let wheelDebounceTimer: ReturnType<typeof setTimeout> | null = null;
-  const flags = { ignoreNextScrollbarEvent: false, ignoreCurrentPageWatch: false };
 
   function endDragBurst(): void {
     isDraggingScrollbar = false;
@@ -294,19 +301,15 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   }
 
   function handleScrollbarScroll({ scrollTop }: { scrollTop: number }): void {
-    if (flags.ignoreNextScrollbarEvent) {
-      flags.ignoreNextScrollbarEvent = false;
-      return;
-    }
-    const echo = lastBarMove !== null && Math.abs(scrollTop - lastBarMove.top) <= 1;
-    const echoedStart = lastBarMove?.start;
+    const move = lastBarMove;
     lastBarMove = null;
+    const echo = move !== null && Math.abs(scrollTop - move.top) <= 1;
+    if (echo && move.quiet) return;
     // An echo that comes after the window has moved on (a page change the frame had not yet
     // caught up with) speaks for an older window and must not bring it back.
-    if (echo && echoedStart !== currentStartPosition.value) return;
-    const s = echo ? echoedStart! : calculateStartFromScrollTop(scrollTop);
-    currentStartPosition.value = s;
-    updatePageFromStart(s);
+    if (echo && move.start !== currentStartPosition.value) return;
+    const s = echo ? move.start : calculateStartFromScrollTop(scrollTop);
+    showBarStart(s);
     if (!isDraggingScrollbar) {
       isDraggingScrollbar = true;
       dragIntervalTimer = setInterval(() => {
@@ -332,6 +335,17 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     }, 1000);
   }
 
+  /** The window start the bar stands for. Snapped, a drag into another page shows that page's
+   * first hit, unless a wheel step waits (its own echo crosses pages too). */
+  function showBarStart(s: number): void {
+    const page = pageFromStart(s, pageSize.value);
+    const snaps = !followPage && page !== currentPage.value && wheelDebounceTimer === null;
+    currentPage.value = page;
+    currentStartPosition.value = snaps ? pageWindow(page, pageSize.value).start : s;
+    const snapped = currentStartPosition.value;
+    if (snaps && snapped <= maxStartPositionForWheel.value) void nextTick(() => moveBarToStart(snapped));
+  }
+
   function handleTableWheel(event: WheelEvent): void {
     if (wheel.mode === "delayed-step") return delayedWheelStep(event);
     const a = currentStartPosition.value;
@@ -346,13 +360,8 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     wheelDebounceTimer = setTimeout(() => {
       wheelDebounceTimer = null;
       fetchWindowAt(n);
-      // The page number follows the wheel without snapping the window back
-      // to the page's first hit (page watchers run after this timer is gone).
-      const page = pageFromStart(n, pageSize.value);
-      if (page !== currentPage.value) {
-        flags.ignoreCurrentPageWatch = true;
-        currentPage.value = page;
-      }
+      // The page number follows the wheel without snapping the window back to the page's first hit.
+      updatePageFromStart(n);
     }, wheel.quietMs);
   }
 
@@ -373,20 +382,18 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     }, wheel.quietMs);
   }
 
-  // Whole pages start at multiples of the page size: a page change from
-  // anywhere snaps the window to its first hit, except while a wheel step waits.
-  watch(currentPage, () => {
-    if (followPage) return;
-    if (flags.ignoreCurrentPageWatch) {
-      flags.ignoreCurrentPageWatch = false;
-      return;
-    }
-    const s = pageWindow(currentPage.value, pageSize.value).start;
-    if (s !== currentStartPosition.value && wheelDebounceTimer === null) {
-      currentStartPosition.value = s;
-      if (s <= maxStartPositionForWheel.value) void nextTick(() => moveBarToStart(s));
-    }
-  });
+  /**
+   * The keyboard selection left the shown window: shows and fetches `window`. The page number
+   * follows its start without snapping it back to the page's first hit, and the bar follows as
+   * the view's own quiet move: beyond the bar's capped height one hit is less than a pixel, the
+   * bar may not move at all, so the fetch cannot wait for its scroll event.
+   */
+  function showSelectionWindow(window: HitWindow): void {
+    currentStartPosition.value = window.start;
+    updatePageFromStart(window.start);
+    triggerSearch(window);
+    if (showPositionBar.value) moveBarToStart(window.start, true);
+  }
 
   watch(totalResults, () => {
     if (followPage) return;
@@ -411,6 +418,7 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   function clearResults(): void {
     emptyShownWindow();
     currentPage.value = 1;
+    currentStartPosition.value = 0;
     globalSelectedIndex.value = -1;
     selectedRowIndex.value = -1;
   }
@@ -437,8 +445,9 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   return {
     searchResults,
     totalResults,
-    currentPage,
-    currentStartPosition,
+    // Read-only outside: the window moves through the calls below.
+    currentPage: currentPage as Readonly<Ref<number>>,
+    currentStartPosition: currentStartPosition as Readonly<Ref<number>>,
     maxStartPositionForWheel,
     virtualContentHeight,
     showPositionBar,
@@ -448,7 +457,6 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     pendingSearch,
     globalSelectedIndex,
     selectedRowIndex,
-    flags,
     handleSearch,
     handleSearchWithStartEnd,
     triggerSearch,
@@ -457,9 +465,8 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     handleScrollbarScroll,
     calculateStartFromScrollTop,
     calculateScrollTopFromStart,
-    updatePageFromStart,
     updateSelectionFromGlobalIndex,
-    moveBarToStart,
+    showSelectionWindow,
     clearResults,
     resetForm,
     setRowIcons,

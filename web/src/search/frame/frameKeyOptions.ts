@@ -16,11 +16,16 @@ type FrameKeyOptions<Row extends ContextMenuRow> = Pick<
   | "totalResults"
   | "pageSize"
   | "currentPage"
+  | "showPage"
   | "previewVisible"
 >;
 
 export interface FrameKeyParts<Row extends ContextMenuRow> {
-  windows: { totalResults: Ref<number>; currentPage: Ref<number> };
+  windows: {
+    totalResults: Ref<number>;
+    currentPage: Readonly<Ref<number>>;
+    handlePageChange: (page: number) => void;
+  };
   selection: ResultSelection<Row>;
   menu: ResultContextMenu<Row>;
   rowActions: ContextMenuHandlers<Row>;
@@ -42,6 +47,7 @@ export function frameKeyOptions<Row extends ContextMenuRow>(
     totalResults: parts.windows.totalResults,
     pageSize,
     currentPage: parts.windows.currentPage,
+    showPage: parts.windows.handlePageChange,
     previewVisible: parts.previewVisible,
   };
 }

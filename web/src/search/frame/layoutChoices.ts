@@ -46,7 +46,7 @@ export interface LayoutChoicesOptions {
   pageSelection: Ref<boolean>;
   save: Record<LayoutTextKey, (value: number) => void> & { pageSelection: (value: boolean) => void };
   /** A new page size searches the first page again. */
-  windows: { currentPage: Ref<number>; handleSearch: () => void };
+  windows: { handlePageChange: (page: number) => void };
   /** Measures the position bar again once the new rows are drawn. */
   remeasure: () => void;
 }
@@ -57,8 +57,7 @@ export function useLayoutChoices(options: LayoutChoicesOptions) {
   function handleSizeChange(value: unknown): void {
     pageSize.value = clampLayoutValue(value, PAGE_SIZE_BOUNDS);
     save.pageSize(pageSize.value);
-    options.windows.currentPage.value = 1;
-    options.windows.handleSearch();
+    options.windows.handlePageChange(1);
     options.remeasure();
   }
 
