@@ -18,5 +18,6 @@ test:
 	@scripts/test.sh
 
 bench: build
+	@cmake --build build --target engine_floor -j"$$(nproc)"
 	@scripts/with-desktop.sh python3 host/bench/startup_bench.py --build build
 	@scripts/with-desktop.sh python3 host/bench/paint_bench.py --build build
