@@ -23,9 +23,9 @@ struct Options {
 
 const char* content_type(const std::string& path) {
   static const std::pair<const char*, const char*> types[] = {
-      {".html", "text/html"},       {".js", "text/javascript"},  {".mjs", "text/javascript"},
-      {".css", "text/css"},         {".svg", "image/svg+xml"},   {".json", "application/json"},
-      {".png", "image/png"},        {".woff2", "font/woff2"},    {".wasm", "application/wasm"},
+      {".html", "text/html"}, {".js", "text/javascript"}, {".mjs", "text/javascript"},
+      {".css", "text/css"},   {".svg", "image/svg+xml"},  {".json", "application/json"},
+      {".png", "image/png"},  {".woff2", "font/woff2"},   {".wasm", "application/wasm"},
   };
   for (const auto& [ext, type] : types) {
     if (g_str_has_suffix(path.c_str(), ext)) return type;
@@ -63,7 +63,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   std::string path = webkit_uri_scheme_request_get_path(request);
   if (path.find("..") != std::string::npos) path = "/";
   std::string file = options->static_dir + path;
-  if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) file = options->static_dir + "/index.html";
+  if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR))
+    file = options->static_dir + "/index.html";
   gchar* contents = nullptr;
   gsize length = 0;
   if (!g_file_get_contents(file.c_str(), &contents, &length, nullptr)) {
@@ -104,12 +105,17 @@ void on_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointe
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i], value = argv[i + 1];
-    if (name == "--data") options.data_dir = value;
-    else if (name == "--server") options.server = value;
-    else if (name == "--dir") options.static_dir = value;
+    if (name == "--data")
+      options.data_dir = value;
+    else if (name == "--server")
+      options.server = value;
+    else if (name == "--dir")
+      options.static_dir = value;
     else if (name == "--storage" && value.find('=') != std::string::npos)
-      options.storage.emplace_back(value.substr(0, value.find('=')), value.substr(value.find('=') + 1));
-    else return false;
+      options.storage.emplace_back(value.substr(0, value.find('=')),
+                                   value.substr(value.find('=') + 1));
+    else
+      return false;
   }
   return !options.data_dir.empty() && (options.server.empty() != options.static_dir.empty());
 }
@@ -119,8 +125,9 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: engine_floor --data DIR (--server URL | --dir STATIC [--storage K=V]...)\n");
+    std::fprintf(
+        stderr,
+        "usage: engine_floor --data DIR (--server URL | --dir STATIC [--storage K=V]...)\n");
     return 2;
   }
   gtk_init(&argc, &argv);
