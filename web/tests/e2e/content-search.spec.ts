@@ -10,6 +10,7 @@ import { Corpus } from "../fake-server/corpus";
 import type { FakeServer } from "../fake-server/server";
 import type { AppDriver } from "./support/app-driver";
 import { expect, test } from "./support/fixtures";
+import { afterPageRequests } from "./support/pageBarrier";
 
 const view = (page: Page) => page.getByTestId("content-search-view");
 const queryInput = (page: Page) => view(page).locator("#content-search-input");
@@ -102,9 +103,9 @@ test.describe("typing", () => {
     expect(reportOnly.data).not.toEqual(newer.data);
     const newerPaths = newer.data.map((row) => row.full_path);
     await expect.poll(() => columnTexts(page, "Full Path")).toEqual(newerPaths);
-    // The slow reply has reached the page; give it the time to draw what it would.
+    // The slow reply has reached the page, and its script has had it: it drew what it would.
     await (await (await slowRequest).response())?.finished();
-    await page.waitForTimeout(300);
+    await afterPageRequests(page, fake);
     await expect(total(page)).toHaveText(`Total: ${newer.total}`);
     expect(await columnTexts(page, "Full Path")).toEqual(newerPaths);
   });

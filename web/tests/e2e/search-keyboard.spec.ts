@@ -11,6 +11,7 @@ import { EMBED_PAGE } from "./harness/harness-build";
 import type { AppDriver } from "./support/app-driver";
 import type { BridgeStub } from "./support/bridge-stub";
 import { expect, test } from "./support/fixtures";
+import { afterPageRequests } from "./support/pageBarrier";
 
 const searchInput = (page: Page) => page.locator(".search-input input");
 const pathInput = (page: Page) => page.locator(".path-input input");
@@ -612,12 +613,13 @@ test.describe("fields from the host", () => {
     ["a path that is no text", base64Of({ path: 12, search_content: "notes" }), "path"],
   ];
   for (const [name, params] of ignored) {
-    test(`${name} leaves the path field empty`, async ({ app, page, bridge }) => {
+    test(`${name} leaves the path field empty`, async ({ app, page, fake, bridge }) => {
       await openSignedIn(app, page, bridge);
       await bridge.emit(page, "navigate-with-params", { route: "/search", params });
       await expect(page).toHaveURL(/\?/);
-      await expect(searchInput(page)).toBeVisible();
-      await page.waitForTimeout(300);
+      // The navigation's last step focuses the box; by then the view has read the address.
+      await expect(searchInput(page)).toBeFocused();
+      await afterPageRequests(page, fake);
       await expect(pathInput(page)).toHaveValue("");
     });
   }

@@ -9,6 +9,7 @@ import { setSyntheticSearch } from "../fake-server/endpoints/search";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import { EMBED_PAGE } from "./harness/harness-build";
 import { expect, test } from "./support/fixtures";
+import { afterPageRequests } from "./support/pageBarrier";
 
 const searchInput = (page: Page) => page.locator(".search-input input");
 const bodyRows = (page: Page) => page.locator("[data-testid=result-table] .el-table__body tr.el-table__row");
@@ -124,9 +125,9 @@ test.describe("stale replies", () => {
       await searchInput(page).fill("report");
       await expect.poll(() => searchRequests(fake).length).toBe(1);
       await overtake(page);
-      // The slow reply has reached the page; give it the time to draw what it would.
+      // The slow reply has reached the page, and its script has had it: it drew what it would.
       await (await (await slowRequest).response())?.finished();
-      await page.waitForTimeout(300);
+      await afterPageRequests(page, fake);
       const shown = await everShown(page);
       expect(
         shown.filter((name) => name.toLowerCase().includes("report") && !name.includes("notes")),
@@ -186,6 +187,7 @@ test.describe("windows", () => {
   }) => {
     setSyntheticSearch(fake.state, { total: 50_000_000 });
     await openSearch(app, { sortByPref: "name", sortAscPref: "true" });
+    await page.clock.install();
     await searchInput(page).fill("hit");
     await expect(bodyRows(page)).toHaveCount(10);
     const box = (await bodyRows(page).nth(4).boundingBox())!;
@@ -195,7 +197,9 @@ test.describe("windows", () => {
       await page.mouse.wheel(0, 120);
       await expect.poll(async () => (await shownNames(page))[0]).toBe(name(expectedStart));
     }
-    await page.waitForTimeout(1200);
+    // Past any later step of the wheel; a request for it would have gone out before the page's next.
+    await page.clock.runFor(1200);
+    await afterPageRequests(page, fake);
     expect((await shownNames(page))[0]).toBe(name(9));
     expect(searchRequests(fake).every((r) => r.start % 3 === 0)).toBe(true);
   });
@@ -356,6 +360,7 @@ test.describe("history", () => {
     fake,
   }) => {
     await openSearch(app);
+    await page.clock.install();
     await page.getByText("Advanced Options").click();
     await page.getByTestId("search-by").click();
     await page.locator(".el-select-dropdown__item:visible", { hasText: "Full Path" }).click();
@@ -371,7 +376,8 @@ test.describe("history", () => {
     await expect(searchInput(page)).toHaveValue("notes");
     await expect.poll(async () => (await lastRequest(fake)).search_content).toBe("notes");
     expect(await lastRequest(fake)).toMatchObject({ search_by: "full_path", start: 0 });
-    await page.waitForTimeout(1300);
+    // Past the moment a search settles: a second entry for it would be written by then.
+    await page.clock.runFor(1300);
     const stored = JSON.parse((await app.storage()).search_history_file ?? "[]") as {
       search_content: string;
     }[];

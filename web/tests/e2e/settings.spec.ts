@@ -7,6 +7,7 @@ import { relaunchCount } from "../fake-server/endpoints/relaunch";
 import { DEFAULT_SERVER_CONFIG, storedConfig } from "../fake-server/endpoints/server-config";
 import { DEFAULT_TOKEN } from "../fake-server/server";
 import { expect, test } from "./support/fixtures";
+import { afterPageRequests } from "./support/pageBarrier";
 import { recordToasts, toasts } from "./support/sign-in";
 
 const [ACCOUNT, PASSWORD] = Object.entries(DEFAULT_ACCOUNTS)[0];
@@ -95,8 +96,8 @@ test.describe("frame and opening", () => {
     for (const [index, path] of loads.entries()) {
       const asked = loads.slice(0, index + 1);
       await expect.poll(() => held.map((entry) => entry.path)).toEqual(asked);
-      // The next load has had the chance to go out early; it must still wait for this one.
-      await page.waitForTimeout(300);
+      // A next load sent early would have gone out before a request the page sends now.
+      await afterPageRequests(page, fake);
       expect(held.map((entry) => entry.path)).toEqual(asked);
       expect(held[index].path).toBe(path);
       await held[index].route.continue();
