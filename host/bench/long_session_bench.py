@@ -64,9 +64,13 @@ REPLY_TO_PAGE = """(() => {
   return window.__drawnAt && reply && reply.responseEnd ? window.__drawnAt - reply.responseEnd : null;
 })()"""
 # Errors the page did not catch, kept for the end of the run (the program's console goes nowhere).
+# These listeners run before the client's own; whether the client handled an error is known once
+# the event has been dispatched to all of them.
 NOTE_ERRORS = """(window.__pageErrors = [],
-  window.addEventListener('error', (e) => window.__pageErrors.push(String(e.message))),
-  window.addEventListener('unhandledrejection', (e) => window.__pageErrors.push(String(e.reason))), 1)"""
+  window.addEventListener('error', (e) => setTimeout(() =>
+    e.defaultPrevented || window.__pageErrors.push(String(e.message)))),
+  window.addEventListener('unhandledrejection', (e) => setTimeout(() =>
+    e.defaultPrevented || window.__pageErrors.push(String(e.reason)))), 1)"""
 
 
 def quiet(pid, timeout=30):
