@@ -143,9 +143,11 @@ class HotKeyTest(unittest.TestCase):
         self.assertTrue(wait_until(self.mapped, 10))
         expected = [["navigate", "/search?from=key"], ["trigger-text-select", ""]]
         self.assertEqual(wait_until(lambda: self.events() == expected and expected, 10), expected)
-        # Repeats would have hidden it again (or sent more events).
-        time.sleep(0.5)
+        # A repeat still acted on would hide the window or send more events before the next real
+        # press is handled: that press hides it and sends nothing.
         self.assertTrue(self.mapped())
+        press("ctrl+alt+k")
+        self.assertTrue(wait_until(lambda: not self.mapped(), 10), "the next press did not hide it")
         self.assertEqual(self.events(), expected)
 
     def test_shortcut_held_by_another_program_is_refused(self):
