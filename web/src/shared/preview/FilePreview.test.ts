@@ -1,12 +1,33 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { flushPromises, mount, type VueWrapper } from "@vue/test-utils";
-import type { App } from "vue";
+import { defineComponent, h, onMounted, type App, type PropType } from "vue";
 import { createI18n } from "vue-i18n";
 import FilePreview from "./FilePreview.vue";
+import type { MarkupSteps } from "./markup";
+import { MarkdownTimeUp } from "./workerMarkdown";
 import { MARKUP_MAX_CHARS } from "./sizeRules";
 import type { FileInfo } from "./types";
 
 const BASE = "http://srv:80";
+
+const renderMarkdownPreview = vi.hoisted(() => vi.fn());
+vi.mock("./markdownPreview", () => ({ renderMarkdownPreview }));
+
+/** The markup frame's part: it takes the steps as they come and reports as the frame does. */
+const FrameStandIn = defineComponent({
+  props: { steps: { type: Object as PropType<MarkupSteps>, required: true }, dark: Boolean },
+  emits: ["shown", "error"],
+  setup(props, { emit }) {
+    onMounted(async () => {
+      try {
+        for await (const step of props.steps) if (step) emit("shown");
+      } catch (failure) {
+        emit("error", failure);
+      }
+    });
+    return () => h("div", { class: "markup-content" });
+  },
+});
 
 function file(full_path: string, server_name = "local"): FileInfo {
   return { name: full_path.split("/").pop()!, full_path, server_name, folder: false };
@@ -38,7 +59,7 @@ function mountPreview(fileInfo: FileInfo, modelValue = true) {
   wrapper = mount(FilePreview, {
     props: { modelValue, fileInfo },
     attachTo: document.body,
-    global: { plugins: [i18n, serverAddress] },
+    global: { plugins: [i18n, serverAddress], stubs: { SandboxedMarkup: FrameStandIn } },
   });
   return wrapper;
 }
@@ -190,5 +211,29 @@ describe("failures and downloads", () => {
     await flushPromises();
     expect(preview.emitted("update:modelValue")).toEqual([[false]]);
     expect(shownText()).toBeNull();
+  });
+});
+
+describe("Markdown", () => {
+  test("a document whose rendering runs out of time while it shows is shown as its text", async () => {
+    let runOut: (() => void) | undefined;
+    renderMarkdownPreview.mockImplementation(async () =>
+      (async function* () {
+        yield "<h1>Title</h1>";
+        await new Promise<void>((resolve) => (runOut = resolve));
+        throw new MarkdownTimeUp();
+      })(),
+    );
+    const { pending } = deferredFetch();
+    mountPreview(file("/docs/guide.md"));
+    await flushPromises();
+    pending[0].reply("# Title\n\nbody");
+    await vi.waitFor(() => expect(runOut).toBeDefined());
+    expect(document.querySelector(".markup-content")).not.toBeNull();
+    expect(shownText()).toBeNull();
+    runOut!();
+    await vi.waitFor(() => expect(shownText()).toBe("# Title\n\nbody"));
+    expect(document.querySelector(".markup-content")).toBeNull();
+    expect(errorNotice()).toBeNull();
   });
 });

@@ -1,7 +1,8 @@
 // @vitest-environment node
-import { Marked } from "marked";
-import { describe, expect, test } from "vitest";
-import { markdownParts } from "./markdownParser";
+import { Lexer, Marked } from "marked";
+import { readFileSync } from "node:fs";
+import { describe, expect, test, vi } from "vitest";
+import { markdownPartStream, markdownParts } from "./markdownParser";
 
 const plain = (text: string) => new Marked().parse(text, { async: false });
 
@@ -33,5 +34,66 @@ describe("Markdown rendered in parts", () => {
     expect(parts.join("").replace(/<\/ol>\n<ol start="\d+">\n/g, "")).toBe(plain(text));
     expect(parts.filter((part) => part.includes("<details>"))).toHaveLength(1);
     expect(parts.find((part) => part.includes("<details>"))).toContain("</details>");
+  });
+
+  // Lexed a chunk at a time, split where a heading follows a blank line: blocks that a blank line
+  // does not end must not be cut there. Parts are made unlimited here, so the join is exact.
+  const joinedInChunks = (text: string, chunkChars: number) => markdownParts(text, 1e12, chunkChars).join("");
+
+  test.each([
+    [
+      "fences holding headings",
+      "```sh\n# one\n\n# two\n```\n\n# a\n\n~~~~\n# b\n\n~~~\n\n# c\n~~~~~\n\n# d\n",
+    ],
+    ["a fence left open", "```\n# open\n\n# to the end\n"],
+    ["a comment holding headings", "<!-- a\n\n# inside\n\n-->\n\n# after\n"],
+    ["raw blocks holding headings", "<pre>\nx\n\n# in\n</PRE>\n\n# a\n\n<script>\n\n# s\n</script>\n\n# b\n"],
+    [
+      "declarations holding headings",
+      "<?php\n\n# x\n?>\n\n# a\n\n<![CDATA[\n\n# y\n]]>\n\n# b\n\n<!X\n\n# z\n>\n\n# c\n",
+    ],
+    [
+      "lists, quotes, code, tables before headings",
+      "- a\n\n- b\n\n# h\n\n> q\n\n# i\n\n    code\n\n# j\n\n| a |\n|---|\n| 1 |\n\n# k\n",
+    ],
+    [
+      "definitions after their use",
+      "see [x] and [constructor]\n\n# h\n\n[x]: https://h/x\n\n# i\n\n[constructor]: /c\n",
+    ],
+    ["a definition in a list item after its use", "see [y]\n\n# j\n\n- item\n\n  [y]: /y\n"],
+    [
+      "a definition in a quoted list, its label on two lines",
+      "see [z label]\n\n# k\n\n> 1. [z\n>    label]: /z\n",
+    ],
+    [
+      "an open link and raw HTML across headings",
+      '<a id="v1"></a>\n\n## v1 <a href="x">\n\n# h [l](u)\n\ntext</a>\n\n# k\n',
+    ],
+    [
+      "carriage returns and heading look-alikes",
+      "T\r\n=\r\n\r\n# h\r\n\r\n#\r\n\r\n#no\r\n\r\n####### 7\r\n",
+    ],
+  ])("%s render as the library renders the whole", (_, text) => {
+    for (const chunkChars of [1, 8, 30]) expect(joinedInChunks(text, chunkChars)).toBe(plain(text));
+  });
+
+  test.each([
+    ["a manual with reference links", "/usr/share/doc/nodejs/api/cli.md"],
+    ["a changelog", "/usr/share/doc/nodejs/changelogs/CHANGELOG_V5.md"],
+  ])("%s from the system renders as the library renders it", (_, file) => {
+    const text = readFileSync(file, "utf8");
+    expect(joinedInChunks(text, 2048)).toBe(plain(text));
+  });
+
+  test("the first part is made from the document's beginning alone", () => {
+    const section = (n: number) =>
+      `## Section ${n}\n\n${"A line of [text](u), *emphasis* and `Error [ERR_X]: m`.\n".repeat(40)}\n`;
+    const text = Array.from({ length: 200 }, (_, n) => section(n)).join("");
+    const lexed = vi.spyOn(Lexer.prototype, "blockTokens");
+    const first = markdownPartStream(text, 1024, 1024).next().value;
+    expect(first).toContain("<h2>Section 0</h2>");
+    const longest = Math.max(...lexed.mock.calls.map(([src]) => src.length));
+    expect(longest).toBeLessThan(text.length / 10);
+    lexed.mockRestore();
   });
 });

@@ -126,34 +126,180 @@ function listPieces(list: Tokens.List, length: number, partChars: number, parser
   return pieces;
 }
 
+/** Markdown source of about this many characters is lexed, rendered and sent on in one step. */
+const CHUNK_CHARS = 16 * 1024;
+
+/** Where a heading starts a line after a blank line: the only place a chunk may end. */
+const HEADING_AFTER_BLANK_LINE = /\n[ \t]*\n(?=#{1,6}(?:[ \t\n]|$))/g;
+
+const FENCE_OPENING = /^ {0,3}(`{3,}|~{3,})/;
+/** Raw HTML blocks that a blank line does not end, with the text that does. */
+const RAW_HTML_ENDS: [RegExp, (name: string) => string][] = [
+  [/^ {0,3}<(script|pre|style|textarea)(?=[\s>]|$)/i, (name) => `</${name.toLowerCase()}>`],
+  [/^ {0,3}<!--/, () => "-->"],
+  [/^ {0,3}<\?/, () => "?>"],
+  [/^ {0,3}<!\[CDATA\[/, () => "]]>"],
+  [/^ {0,3}<![A-Za-z]/, () => ">"],
+];
+
 /**
- * Markdown rendered with the default options (GitHub-flavoured, no line-break conversion), as
- * HTML in parts of whole top-level blocks, so that the page can clean it a part at a time. A part
- * never ends inside an element that raw HTML opened, so each part is cleaned as a whole.
+ * Whether a chunk's last block is complete: a fence or raw HTML block left open runs to the end of
+ * the text it is given, so lexed apart it would end where the chunk ends, not where the whole
+ * document would end it. Every other block ends at the blank line that precedes the chunk's end.
  */
-export function markdownParts(text: string, partChars = PART_CHARS): string[] {
-  const options = { ...getDefaults(), tokenizer: anchoredTokenizer() };
-  const tokens = Lexer.lex(text, options);
-  const parser = new Parser(options);
-  const parts: string[] = [];
-  let part = "";
-  let open = 0;
-  for (const token of tokens as Token[]) {
-    const html = parser.parse([token]);
-    if (token.type === "html") open = Math.max(0, open + openedElements(token.raw));
-    // A long list (a changelog's) is cut into lists of fewer items, numbered on.
-    const pieces =
-      token.type === "list" && html.length > partChars
-        ? listPieces(token as Tokens.List, html.length, partChars, parser)
-        : [html];
-    for (const piece of pieces) {
-      part += piece;
-      if (open === 0 && part.length >= partChars) {
-        parts.push(part);
-        part = "";
+function endsComplete(tokens: Token[]): boolean {
+  // The blank lines before the chunk's end may follow the open block as a token of their own.
+  const last = tokens.findLast((token) => token.type !== "space");
+  if (!last) return true;
+  const raw = last.raw.replace(/\n+$/, "");
+  if (last.type === "code") {
+    const fence = FENCE_OPENING.exec(raw)?.[1];
+    if (!fence) return true;
+    const lines = raw.split("\n");
+    const closing = new RegExp(`^ {0,3}${fence}${fence[0] === "`" ? "`" : "~"}*[ \\t]*$`);
+    return lines.length > 1 && closing.test(lines[lines.length - 1]);
+  }
+  if (last.type === "html") {
+    for (const [opening, end] of RAW_HTML_ENDS) {
+      const open = opening.exec(raw);
+      if (open) return raw.toLowerCase().includes(end(open[1] ?? ""), open[0].length);
+    }
+  }
+  return true;
+}
+
+/** Renders top-level tokens into parts of whole blocks, each handed on once it is full. */
+class PartMaker {
+  private part = "";
+  private open = 0;
+  private readonly parser: Parser;
+  private readonly partChars: number;
+
+  constructor(parser: Parser, partChars: number) {
+    this.parser = parser;
+    this.partChars = partChars;
+  }
+
+  *add(tokens: Token[]): Generator<string> {
+    const { parser, partChars } = this;
+    for (const token of tokens) {
+      const html = parser.parse([token]);
+      if (token.type === "html") this.open = Math.max(0, this.open + openedElements(token.raw));
+      // A long list (a changelog's) is cut into lists of fewer items, numbered on.
+      const pieces =
+        token.type === "list" && html.length > partChars
+          ? listPieces(token as Tokens.List, html.length, partChars, parser)
+          : [html];
+      for (const piece of pieces) {
+        this.part += piece;
+        if (this.open === 0 && this.part.length >= partChars) {
+          yield this.part;
+          this.part = "";
+        }
       }
     }
   }
-  if (part) parts.push(part);
-  return parts;
+
+  *end(): Generator<string> {
+    if (this.part) yield this.part;
+    this.part = "";
+  }
+}
+
+interface Chunk {
+  tokens: Token[];
+  inline: Lexer["inlineQueue"];
+}
+
+/**
+ * The document's top-level tokens a chunk at a time, each chunk lexed where a heading starts after
+ * a blank line, with its inline work still to do. The lexer is the library's own, given the chunks
+ * in order on one token list, so its state runs on as in a single pass; a chunk whose last block
+ * is still open is lexed again with the next chunk joined to it.
+ */
+function* blockChunks(lexer: Lexer, source: string, chunkChars: number): Generator<Chunk> {
+  const tokens = lexer.tokens as Token[];
+  const splitAfter = (wanted: number) => {
+    HEADING_AFTER_BLANK_LINE.lastIndex = wanted;
+    const split = wanted < source.length ? HEADING_AFTER_BLANK_LINE.exec(source) : null;
+    return split ? split.index + split[0].length : source.length;
+  };
+  for (let from = 0; from < source.length;) {
+    const start = tokens.length;
+    const links = Object.assign(Object.create(null), lexer.tokens.links) as typeof lexer.tokens.links;
+    let to = splitAfter(from + chunkChars);
+    lexer.blockTokens(source.slice(from, to), tokens);
+    while (to < source.length && !endsComplete(tokens.slice(start))) {
+      // Lexed again with as much again joined: this try is undone, definitions included.
+      tokens.length = start;
+      lexer.inlineQueue.length = 0;
+      lexer.tokens.links = Object.assign(Object.create(null), links) as typeof links;
+      to = splitAfter(to + (to - from));
+      lexer.blockTokens(source.slice(from, to), tokens);
+    }
+    yield { tokens: tokens.slice(start), inline: lexer.inlineQueue.splice(0) };
+    from = to;
+  }
+}
+
+/** Quote marks, list markers and blanks that may come before a line's own blocks. */
+const CONTAINER_MARKS = /(?:[ \t>]|[*+-](?=[ \t])|\d{1,9}[.)](?=[ \t]))*/y;
+/** A link label followed by a colon: how every reference definition begins. */
+const DEFINITION_START = /\[(?:\\[\s\S]|[^[\]\\])+\]:/y;
+
+/**
+ * Whether the text may hold a link reference definition: a label and colon where the blocks of a
+ * line begin. Some of these are not definitions (in code, say); no definition is anywhere else.
+ */
+function mayDefineReferences(source: string): boolean {
+  if (!source.includes("]:")) return false;
+  for (let line = 0; line < source.length;) {
+    CONTAINER_MARKS.lastIndex = line;
+    const start = line + CONTAINER_MARKS.exec(source)![0].length;
+    DEFINITION_START.lastIndex = start;
+    if (source[start] === "[" && DEFINITION_START.test(source)) return true;
+    const next = source.indexOf("\n", line);
+    if (next < 0) break;
+    line = next + 1;
+  }
+  return false;
+}
+
+/**
+ * Markdown rendered with the default options (GitHub-flavoured, no line-break conversion), as
+ * HTML in parts of whole top-level blocks, each handed on as soon as it is made, so that the
+ * page can clean and show the beginning of a long document while the rest is still being made.
+ * A part never ends inside an element that raw HTML opened, so each part is cleaned as a whole.
+ * Joined, the parts are the library's own rendering of the whole document.
+ */
+export function* markdownPartStream(
+  text: string,
+  partChars = PART_CHARS,
+  chunkChars = CHUNK_CHARS,
+): Generator<string> {
+  const options = { ...getDefaults(), tokenizer: anchoredTokenizer() };
+  const lexer = new Lexer(options);
+  const parts = new PartMaker(new Parser(options), partChars);
+  const source = text.replace(/\r\n|\r/g, "\n");
+  const render = function* ({ tokens, inline }: Chunk) {
+    for (const { src, tokens: into } of inline) {
+      lexer.state.inRawBlock = false;
+      lexer.inlineTokens(src, into);
+    }
+    yield* parts.add(tokens);
+  };
+  // A reference link takes its address from a definition anywhere in the document, so where the
+  // text may hold one, every chunk is lexed before any inline text.
+  if (mayDefineReferences(source)) {
+    const chunks = [...blockChunks(lexer, source, chunkChars)];
+    for (const chunk of chunks) yield* render(chunk);
+  } else {
+    for (const chunk of blockChunks(lexer, source, chunkChars)) yield* render(chunk);
+  }
+  yield* parts.end();
+}
+
+/** The whole document's parts at once (see `markdownPartStream`). */
+export function markdownParts(text: string, partChars = PART_CHARS, chunkChars = CHUNK_CHARS): string[] {
+  return [...markdownPartStream(text, partChars, chunkChars)];
 }

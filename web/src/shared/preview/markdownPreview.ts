@@ -1,9 +1,9 @@
 import { markdownPartsOnPage } from "./markup";
 import { MARKDOWN_TIME_LIMIT_MS } from "./sizeRules";
-import { renderMarkdownInWorker } from "./workerMarkdown";
+import { renderMarkdownInWorker, type MarkdownStream } from "./workerMarkdown";
 
-/** A previewed Markdown file's HTML in parts, rendered off the page; `null`: show it as text. */
-export function renderMarkdownPreview(text: string, signal: AbortSignal): Promise<string[] | null> {
+/** A previewed Markdown file's HTML in parts as they come, rendered off the page; `null`: show it as text. */
+export function renderMarkdownPreview(text: string, signal: AbortSignal): Promise<MarkdownStream | null> {
   return renderMarkdownInWorker({
     text,
     signal,

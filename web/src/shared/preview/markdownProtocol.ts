@@ -3,5 +3,9 @@ export interface MarkdownRequest {
   text: string;
 }
 
-/** The worker's answer: the document's HTML in parts of whole blocks, or why it failed. */
-export type MarkdownReply = { type: "parts"; parts: string[] } | { type: "failed"; message: string };
+/**
+ * The worker's answers, in order: each part of the document's HTML (whole blocks) as soon as it is
+ * made, then `done`; or, at any point, why it failed.
+ */
+export type MarkdownReply =
+  { type: "part"; html: string } | { type: "done" } | { type: "failed"; message: string };

@@ -20,13 +20,15 @@ async function loadCleaner(): Promise<Cleaner> {
 }
 
 /**
- * HTML fragments cleaned one at a time, each when the frame asks for it, so that cleaning a long
- * document never holds the page. Each part is a whole fragment that the cleaner closes, so the
+ * HTML fragments cleaned one at a time, each when the frame asks for it (and once it has come),
+ * so that cleaning a long document never holds the page. Each part is a whole fragment that the cleaner closes, so the
  * parts join as they stand.
  */
-export async function* cleanParts(parts: readonly string[]): AsyncGenerator<MarkupStep> {
+export async function* cleanParts(
+  parts: AsyncIterable<string> | Iterable<string>,
+): AsyncGenerator<MarkupStep> {
   const clean = await loadCleaner();
-  for (const part of parts) yield { kind: "append", nodes: clean(part) };
+  for await (const part of parts) yield { kind: "append", nodes: clean(part) };
 }
 
 /** Markup of about this many characters is cleaned in one step on the page. */
