@@ -9,8 +9,9 @@ video, Markdown; `--kinds` names fewer, to see which of them grows) from its row
 until drawn and closed with Escape. Then `--early-closes` PDF
 previews are closed as soon as their file has reached the page, before it is drawn. Printed: the
 PSS of the program, its web process and its network process at the start, every `--mark-every`
-cycles and after the early closes (each after the web process has gone quiet), the growth per 100
-cycles after the first 50, and the median and largest time from the PDF's reply to its first page.
+cycles and after the early closes (each the lowest of five readings over the ten seconds after the
+web process has gone quiet), the growth per 100 cycles after the first 50 (the slope through
+those marks), and the median and largest time from the PDF's reply to its first page.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
 """
 
@@ -82,9 +83,14 @@ def quiet(pid, timeout=30):
     querrin_host.wait_until(idle, timeout)
 
 
-def mark(label, processes):
+def mark(label, processes, samples=5, apart=2):
+    """PSS once the web process is quiet: the lowest of `samples` readings `apart` seconds apart,
+    so that a mark shows what is kept rather than where the engine's collections happen to stand."""
     quiet(processes["web"])
     figures = {name: pss_mb(pid) for name, pid in processes.items()}
+    for _ in range(samples - 1):
+        time.sleep(apart)
+        figures = {name: min(figures[name], pss_mb(pid)) for name, pid in processes.items()}
     print(f"{time.strftime('%H:%M:%S')} {os.getloadavg()[0]:5.1f} {label:>22}: "
           f"program {figures['program']:6.0f} MB, web {figures['web']:6.0f} MB, "
           f"network {figures['network']:6.0f} MB", flush=True)
@@ -186,8 +192,11 @@ def main():
         if len(settled) >= 2:
             first, last = min(settled), max(settled)
             for name in ("program", "web", "network"):
-                growth = (marks[last][name] - marks[first][name]) * 100 / (last - first)
-                print(f"{name} growth from cycle {first} to {last}: {growth:+.1f} MB per 100 cycles")
+                # The slope through every mark after the first 50 cycles: one mark caught at a
+                # high point of the engine's collections moves it less than it moves two ends.
+                slope = statistics.linear_regression(settled, [marks[c][name] for c in settled]).slope
+                print(f"{name} growth from cycle {first} to {last}: {slope * 100:+.1f} MB per 100 cycles "
+                      f"(marks {', '.join(f'{marks[c][name]:.0f}' for c in settled)})")
         errors = host.eval("window.__pageErrors")
         print(f"uncaught page errors: {len(errors)}" + "".join(f"\n  {text}" for text in sorted(set(errors))))
         print(f"early closes ({closed_early} of {args.early_closes} before the page was drawn): web process "
