@@ -4,7 +4,8 @@
 //     text area, the longest task of that load, and key press to the next frame for keys typed at
 //     the end of the list;
 //   - the launcher panel with one group of N items (and an icon for each): navigation to the first
-//     tiles drawn, the longest task of that load, and Add Item's Confirm to the POST sent.
+//     tiles drawn, the longest task of that load, key press to the next frame for keys typed into
+//     the name filter, and Add Item's Confirm to the POST sent.
 // Options: --runs N (default 5), --lines N (default 100000), --keys N (default 10),
 //   --static DIR (a front end built already; else one is built into a temporary folder),
 //   --only drives|launcher.
@@ -94,7 +95,7 @@ async function driveListRun(bench: Bench, lines: number, keys: number) {
   return { loadMs, longestTask, keyMs: median(keyToFrame) };
 }
 
-async function launcherRun(bench: Bench, items: number) {
+async function launcherRun(bench: Bench, items: number, keys: number) {
   const paths = Array.from({ length: items }, (_, i) => `C:\\Big\\item-${i}.exe`);
   setLauncherGroups(bench.fake.state, DEFAULT_TOKEN, [{ name: "Big", items: paths }]);
   const page = await openPage(bench, "/launcher-panel");
@@ -102,6 +103,15 @@ async function launcherRun(bench: Bench, items: number) {
   await nextFrame(page);
   const loadMs = await sinceNavigation(page);
   const { longestTask } = await probes(page);
+  // Keys typed into the name filter, each to the frame that shows its matches; then cleared.
+  await page.locator(".launcher-filter input").click();
+  for (const key of "item-9".slice(0, keys)) {
+    await page.keyboard.type(key);
+    await nextFrame(page);
+  }
+  const { keyToFrame } = await probes(page);
+  await page.locator(".launcher-filter input").fill("");
+  await nextFrame(page);
   await page.locator(".add-item-button").click();
   await page.locator(".launcher-item-dialog input").first().fill("C:\\new.exe");
   const loggedBefore = bench.fake.log.all().at(-1)?.seq ?? 0;
@@ -112,7 +122,7 @@ async function launcherRun(bench: Bench, items: number) {
   );
   const saveMs = Date.now() - confirmedAt;
   await page.close();
-  return { loadMs, longestTask, saveMs };
+  return { loadMs, longestTask, filterKeyMs: median(keyToFrame), saveMs };
 }
 
 const fmt = (ms: number) => `${ms.toFixed(0)} ms`;
@@ -140,11 +150,12 @@ export async function main(args: string[]): Promise<void> {
     }
     if (only !== "drives") {
       const results: Awaited<ReturnType<typeof launcherRun>>[] = [];
-      for (let run = 0; run < runs; run++) results.push(await launcherRun(bench, lines));
+      for (let run = 0; run < runs; run++) results.push(await launcherRun(bench, lines, keys));
       const of = (key: keyof (typeof results)[0]) => fmt(median(results.map((result) => result[key])));
       console.log(
         `launcher group of ${lines} items: load ${of("loadMs")}, longest task ${of("longestTask")}, ` +
-          `Confirm to POST ${of("saveMs")} (medians of ${runs} runs)`,
+          `filter key to frame ${of("filterKeyMs")}, Confirm to POST ${of("saveMs")} ` +
+          `(medians of ${runs} runs, ${Math.min(keys, 6)} filter keys each)`,
       );
     }
   } finally {

@@ -26,12 +26,6 @@ export function groupOfItem(groups: LauncherGroup[], itemId: string): LauncherGr
   return groups.find((group) => indexOfItem(group.items, itemId) !== -1);
 }
 
-/** The item as the group holds it (through the reactive copy, so that changes to it are seen). */
-export function findItem(groups: LauncherGroup[], itemId: string): LauncherItem | undefined {
-  const group = groupOfItem(groups, itemId);
-  return group?.items[indexOfItem(group.items, itemId)];
-}
-
 /** Appends to the group (the first group when there is none with the id) unless it has the path. */
 export function addItemToGroup(groups: LauncherGroup[], item: LauncherItem, groupId: string): void {
   const group = findGroup(groups, groupId) ?? groups[0];
@@ -56,14 +50,22 @@ export function setItemPath(
   change: { path: string; name: string; targetGroupId: string },
 ): boolean {
   const holder = groupOfItem(groups, itemId);
-  const item = holder && findItem(groups, itemId);
-  if (!holder || !item) return false;
-  Object.assign(item, { path: change.path, name: change.name, needsPath: false, pathSource: "Manual" });
+  if (!holder) return false;
+  const at = indexOfItem(holder.items, itemId);
+  // A new entry rather than a change to the old one: the panel's filter follows each list, not
+  // every name in it.
+  const item: LauncherItem = {
+    ...toRaw(holder.items)[at],
+    path: change.path,
+    name: change.name,
+    needsPath: false,
+    pathSource: "Manual",
+  };
   const target = findGroup(groups, change.targetGroupId);
   if (target && target !== holder) {
-    removeItem(groups, itemId);
+    holder.items = rebuilt(holder.items, { removed: at });
     target.items.push(item);
-  }
+  } else holder.items = rebuilt(holder.items, { removed: at, at, inserted: item });
   return true;
 }
 

@@ -80,10 +80,14 @@ export function iconUrl(icons: LauncherIconMap, path: string): string | null {
   return typeof entry?.icon_base64 === "string" ? `data:image/png;base64,${entry.icon_base64}` : null;
 }
 
-export function itemFromStoredPath(path: string, icons: LauncherIconMap): LauncherItem {
+export function itemFromStoredPath(
+  path: string,
+  icons: LauncherIconMap,
+  id: string = newLauncherId(),
+): LauncherItem {
   const absolute = isAbsoluteLauncherPath(path);
   return {
-    id: newLauncherId(),
+    id,
     name: nameFromStoredPath(path),
     path,
     isFolder: false,
@@ -114,10 +118,15 @@ export function readLauncherReply(reply: unknown): LoadedList {
   const read = readLauncherGroupsReply(reply);
   if (!read) return { ok: false };
   const { icons } = read;
+  // One new id for the load, numbered on for its entries: an id of its own for each of a hundred
+  // thousand items took a noticeable part of the load. No id made alone holds a "-".
+  const load = newLauncherId();
+  let made = 0;
+  const nextId = () => `${load}-${made++}`;
   const groups = read.groups.map((group) => ({
-    id: newLauncherId(),
+    id: nextId(),
     name: group.name,
-    items: group.items.map((path) => itemFromStoredPath(path, icons)),
+    items: group.items.map((path) => itemFromStoredPath(path, icons, nextId())),
   }));
   return { ok: true, groups, icons };
 }

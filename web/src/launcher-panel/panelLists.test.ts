@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { computed, isReactive, ref } from "vue";
+import { addItemToGroup, setItemPath } from "./launcherEdits";
 import { buildItemMenuEntries } from "./itemMenuEntries";
 import { itemFromTypedPath, type LauncherGroup } from "./launcherModel";
 import { ALL_GROUPS, cycledGroup, hasMatchingItem, visibleGroups } from "./panelLists";
@@ -45,6 +47,25 @@ describe("visible groups", () => {
   it("decides the empty state over every group, whatever the choice", () => {
     expect(hasMatchingItem(GROUPS, "gam")).toBe(true);
     expect(hasMatchingItem(GROUPS, "zzz")).toBe(false);
+  });
+});
+
+describe("the filter over the panel's reactive copy", () => {
+  it("follows edits that rename, add and move items, and draws the copy's own items", () => {
+    const groups = ref([group("a", ["Alpha.exe", "beta.exe"]), group("c", [])]);
+    const names = (filter: string) =>
+      computed(() => visibleGroups(groups.value, ALL_GROUPS, filter).map((v) => v.items.map((i) => i.name)));
+    const matching = names("new");
+    const any = computed(() => hasMatchingItem(groups.value, "new"));
+    expect([matching.value, any.value]).toEqual([[], false]);
+    setItemPath(groups.value, "beta.exe", { path: "C:\\new.exe", name: "new.exe", targetGroupId: "a" });
+    expect([matching.value, any.value]).toEqual([[["new.exe"]], true]);
+    addItemToGroup(groups.value, itemFromTypedPath("C:\\newer.exe"), "c");
+    expect(matching.value).toEqual([["new.exe"], ["newer.exe"]]);
+    setItemPath(groups.value, "beta.exe", { path: "C:\\new.exe", name: "new.exe", targetGroupId: "c" });
+    expect(matching.value).toEqual([["newer.exe", "new.exe"]]);
+    const [drawn] = visibleGroups(groups.value, ALL_GROUPS, "new")[0].items;
+    expect(isReactive(drawn)).toBe(true);
   });
 });
 
