@@ -98,7 +98,7 @@ function anchoredTokenizer(): Tokenizer {
 }
 
 /** HTML of about this many characters is cleaned in one step on the page. */
-const PART_CHARS = 16 * 1024;
+const PART_CHARS = 8 * 1024;
 
 const VOID_ELEMENTS = new Set(
   "area base br col embed hr img input link meta param source track wbr".split(" "),
