@@ -9,7 +9,7 @@ video, Markdown; `--kinds` names fewer, to see which of them grows) from its row
 until drawn and closed with Escape. Then `--early-closes` PDF
 previews are closed as soon as their file has reached the page, before it is drawn. Printed: the
 PSS of the program, its web process and its network process at the start, every `--mark-every`
-cycles and after the early closes (each the lowest of five readings over the ten seconds after the
+cycles and after the early closes (each the lowest of eleven readings over the 30 seconds after the
 web process has gone quiet), the growth per 100 cycles after the first 50 (the slope through
 those marks), and the median and largest time from the PDF's reply to its first page.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
@@ -83,9 +83,10 @@ def quiet(pid, timeout=30):
     querrin_host.wait_until(idle, timeout)
 
 
-def mark(label, processes, samples=5, apart=2):
+def mark(label, processes, samples=11, apart=3):
     """PSS once the web process is quiet: the lowest of `samples` readings `apart` seconds apart,
-    so that a mark shows what is kept rather than where the engine's collections happen to stand."""
+    so that a mark shows what is kept rather than where the engine's collections and its memory
+    pressure passes (seconds apart) happen to stand."""
     quiet(processes["web"])
     figures = {name: pss_mb(pid) for name, pid in processes.items()}
     for _ in range(samples - 1):
