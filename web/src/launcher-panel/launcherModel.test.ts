@@ -1,9 +1,10 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   cleanTypedPath,
   isAbsoluteLauncherPath,
   itemFromTypedPath,
   newLauncherId,
+  ITEMS_PER_TASK,
   readLauncherReply,
   toWireBody,
 } from "./launcherModel";
@@ -29,8 +30,8 @@ describe("loading a stored path", () => {
     { path: "", name: "", needsPath: true },
   ];
 
-  it.each(cases)("$path is named $name (needs path: $needsPath)", ({ path, name, needsPath }) => {
-    const loaded = readLauncherReply({ groups: [{ name: "G", items: [path] }] });
+  it.each(cases)("$path is named $name (needs path: $needsPath)", async ({ path, name, needsPath }) => {
+    const loaded = await readLauncherReply({ groups: [{ name: "G", items: [path] }] });
     if (!loaded.ok) throw new Error("load failed");
     expect(loaded.groups[0].items[0]).toMatchObject({
       path,
@@ -41,8 +42,8 @@ describe("loading a stored path", () => {
     });
   });
 
-  it("gives each path its icon as a data URL, or none", () => {
-    const loaded = readLauncherReply({
+  it("gives each path its icon as a data URL, or none", async () => {
+    const loaded = await readLauncherReply({
       groups: [{ name: "G", items: ["C:\\a.exe", "C:\\b.exe", "C:\\c.exe"] }],
       icons: { "C:\\a.exe": { icon_base64: PNG }, "C:\\c.exe": { icon_base64: 7 } },
     });
@@ -54,15 +55,32 @@ describe("loading a stored path", () => {
     ]);
   });
 
-  it("makes new ids for every group and item on every load", () => {
+  it("reads a long list a slice of items per task, in order", async () => {
+    const paths = Array.from({ length: 2 * ITEMS_PER_TASK + 5 }, (_, i) => `C:\\p\\${i}.exe`);
+    const pause = vi.fn(async () => {});
+    const loaded = await readLauncherReply(
+      {
+        groups: [
+          { name: "A", items: paths.slice(0, 7) },
+          { name: "B", items: paths.slice(7) },
+        ],
+      },
+      pause,
+    );
+    if (!loaded.ok) throw new Error("load failed");
+    expect(pause).toHaveBeenCalledTimes(2);
+    expect(loaded.groups.flatMap((g) => g.items.map((item) => item.path))).toEqual(paths);
+  });
+
+  it("makes new ids for every group and item on every load", async () => {
     const reply = {
       groups: [
         { name: "G", items: ["C:\\a", "C:\\a"] },
         { name: "G", items: [] },
       ],
     };
-    const first = readLauncherReply(reply);
-    const second = readLauncherReply(reply);
+    const first = await readLauncherReply(reply);
+    const second = await readLauncherReply(reply);
     if (!first.ok || !second.ok) throw new Error("load failed");
     const ids = [first, second].flatMap((l) => l.groups.flatMap((g) => [g.id, ...g.items.map((i) => i.id)]));
     expect(new Set(ids).size).toBe(ids.length);
@@ -116,8 +134,8 @@ describe("launcher paths and ids", () => {
 });
 
 describe("the POST body", () => {
-  it("holds every group in order, empty ones too, with only the item paths", () => {
-    const loaded = readLauncherReply({
+  it("holds every group in order, empty ones too, with only the item paths", async () => {
+    const loaded = await readLauncherReply({
       groups: [
         { name: "B", items: ["C:\\b", "x.exe"] },
         { name: "A", items: [] },

@@ -2,6 +2,7 @@
 // rules (a stored path on load, a typed path on add), reading the server's reply and writing the
 // list back.
 import { toRaw } from "vue";
+import { nextTask } from "@/shared/preview/nextTask";
 import { fieldsOf } from "@/app/intake/fields";
 import {
   readLauncherGroupsReply,
@@ -112,9 +113,17 @@ export function itemFromTypedPath(path: string): LauncherItem {
 
 export type LoadedList = { ok: true; groups: LauncherGroup[]; icons: LauncherIconMap } | { ok: false };
 
+/** Items made per task: a list of a hundred thousand is read over several tasks, so that reading
+ * it never holds the page in one. */
+export const ITEMS_PER_TASK = 10_000;
+
 /** The working copy a reply of GET /api/launcher_groups makes, or a failure when the reply carries
- * no usable list (`readLauncherGroupsReply`). */
-export function readLauncherReply(reply: unknown): LoadedList {
+ * no usable list (`readLauncherGroupsReply`). Between slices of `ITEMS_PER_TASK` items it waits
+ * for `pause`. */
+export async function readLauncherReply(
+  reply: unknown,
+  pause: () => Promise<void> = nextTask,
+): Promise<LoadedList> {
   const read = readLauncherGroupsReply(reply);
   if (!read) return { ok: false };
   const { icons } = read;
@@ -123,11 +132,19 @@ export function readLauncherReply(reply: unknown): LoadedList {
   const load = newLauncherId();
   let made = 0;
   const nextId = () => `${load}-${made++}`;
-  const groups = read.groups.map((group) => ({
-    id: nextId(),
-    name: group.name,
-    items: group.items.map((path) => itemFromStoredPath(path, icons, nextId())),
-  }));
+  const groups: LauncherGroup[] = [];
+  let untilPause = ITEMS_PER_TASK;
+  for (const group of read.groups) {
+    const items: LauncherItem[] = [];
+    groups.push({ id: nextId(), name: group.name, items });
+    for (const path of group.items) {
+      items.push(itemFromStoredPath(path, icons, nextId()));
+      if (--untilPause === 0) {
+        untilPause = ITEMS_PER_TASK;
+        await pause();
+      }
+    }
+  }
   return { ok: true, groups, icons };
 }
 

@@ -88,10 +88,10 @@ export function useLauncherGroups(options: LauncherGroupsOptions) {
     // Read the list only once every save asked for, in this view or one left before, has settled.
     await allSavesSettled();
     const changesAtStart = changes;
-    let loaded: ReturnType<typeof readLauncherReply>;
+    let loaded: Awaited<ReturnType<typeof readLauncherReply>>;
     loading.value = true;
     try {
-      loaded = readLauncherReply(await fetchList(baseUrl));
+      loaded = await readLauncherReply(await fetchList(baseUrl));
     } catch {
       loaded = { ok: false };
     } finally {
