@@ -2,6 +2,7 @@
 
     scripts/with-desktop.sh python3 host/bench/long_session_bench.py --build BUILD [--cycles 200]
         [--mark-every 50] [--early-closes 20] [--kinds text,image,pdf,word,workbook,presentation,video,markdown]
+        [--no-compositing]
 
 The program signs in to the web tests' fake server and works through `--cycles` cycles, each a new
 search and then a preview of every viewer kind (text, image, PDF, Word, spreadsheet, presentation,
@@ -12,7 +13,8 @@ PSS of the program, its web process and its network process at the start, every 
 cycles and after the early closes (each the lowest of eleven readings over the 30 seconds after the
 web process has gone quiet), the growth per 100 cycles after the first 50 (the slope through
 those marks), and the median and largest time from the PDF's reply to its first page.
-The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped.
+The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped, unless
+`--no-compositing` sets it.
 """
 
 import argparse
@@ -134,12 +136,17 @@ def main():
     parser.add_argument("--mark-every", type=int, default=50)
     parser.add_argument("--early-closes", type=int, default=20)
     parser.add_argument("--kinds", default=",".join(KINDS), help="the viewer kinds previewed in each cycle")
+    parser.add_argument("--no-compositing", action="store_true",
+                        help="run the engine with WEBKIT_DISABLE_COMPOSITING_MODE=1, to set its compositing apart")
     args = parser.parse_args()
     kinds = args.kinds.split(",")
     files = [KINDS[kind] for kind in kinds]
     pdf_row = kinds.index("pdf") if "pdf" in kinds else None
     querrin_host.APP = os.path.join(os.path.abspath(args.build), "querrin_app")
-    os.environ.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)
+    if args.no_compositing:
+        os.environ["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
+    else:
+        os.environ.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)
     server, base = querrin_host.start_fake_server()
     fake = FakeClient(base)
     rows = []
