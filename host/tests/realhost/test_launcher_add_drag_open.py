@@ -32,6 +32,11 @@ DOUBLE_CLICK = """(() => {
 })()"""
 
 
+# Whether the page has seen a drag begin.
+WATCH_DRAG = """(window.__dragStarted = false,
+  document.addEventListener('dragstart', () => { window.__dragStarted = true; }, true), 1)"""
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
@@ -71,11 +76,31 @@ class LauncherAddDragOpenTest(unittest.TestCase):
         xdotool("windowactivate", "--sync", str(int(self.window, 16)))
         start = self.screen_point("run.bat", 0.5)
         end = self.screen_point("app.exe", 0.2)
+        host.eval(WATCH_DRAG)
         xdotool("mousemove", *map(str, start))
         xdotool("mousedown", "1")
-        for step in range(1, 13):
-            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * step // 12),
+        def at(step, nudge=0):
+            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * step // 12 + nudge),
                     str(start[1] + (end[1] - start[1]) * step // 12 + (4 if step < 12 else 0)))
+
+        # The engine's drag begins a while after the pointer has passed the drag threshold, and the
+        # engine takes the drag's position from motions: each look moves the pointer a pixel, as a
+        # hand would, and the hand moves on once the drag has begun.
+        def moved_until(step, done):
+            nudge = [0]
+
+            def look():
+                nudge[0] ^= 1
+                at(step, nudge[0])
+                return done()
+            return wait_until(look, 10)
+
+        at(1)
+        self.assertTrue(moved_until(2, lambda: host.eval("window.__dragStarted")), "no drag began")
+        for step in range(3, 13):
+            at(step)
+        # Dropped once the grid shows the dragged tile in its new place.
+        self.assertTrue(moved_until(12, lambda: host.eval(NAMES)[0] == "run.bat"), host.eval(NAMES))
         xdotool("mouseup", "1")
         self.assertTrue(wait_until(lambda: self.stored() == [ADDED, *GROUPS[0]["items"]], 10), self.stored())
         self.assertTrue(wait_until(lambda: host.eval(NAMES) == ["run.bat", "app.exe", "notes.txt"], 10))
