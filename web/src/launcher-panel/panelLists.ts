@@ -14,14 +14,13 @@ import type { LauncherGroup, LauncherItem } from "./launcherModel";
 /** The chosen group's value for all groups. */
 export const ALL_GROUPS = "";
 
-export const matchesFilter = (item: LauncherItem, filter: string) =>
-  item.name.toLowerCase().includes(filter.toLowerCase());
-
-/** `matchesFilter` for one filter over many items. */
+/** Whether an item's name holds the filter, in any case; made once for a walk over many items. */
 function matcherOf(filter: string): (item: LauncherItem) => boolean {
   const wanted = filter.toLowerCase();
   return (item) => item.name.toLowerCase().includes(wanted);
 }
+
+export const matchesFilter = (item: LauncherItem, filter: string) => matcherOf(filter)(item);
 
 /** A group's plain items, with its list and length followed through the reactive copy. */
 function plainItems(group: LauncherGroup): readonly LauncherItem[] {

@@ -13,14 +13,17 @@ const BASE = "http://srv:80";
 const renderMarkdownPreview = vi.hoisted(() => vi.fn());
 vi.mock("./markdownPreview", () => ({ renderMarkdownPreview }));
 
-/** The markup frame's part: it takes the steps as they come and reports as the frame does. */
+/** The markup frame's part: it takes the steps as they come, says when the first one shows and
+ * reports a failure, as the frame does. */
 const FrameStandIn = defineComponent({
   props: { steps: { type: Object as PropType<MarkupSteps>, required: true }, dark: Boolean },
   emits: ["shown", "error"],
   setup(props, { emit }) {
     onMounted(async () => {
+      const steps = props.steps[Symbol.asyncIterator]();
       try {
-        for await (const step of props.steps) if (step) emit("shown");
+        if (!(await steps.next()).done) emit("shown");
+        while (!(await steps.next()).done);
       } catch (failure) {
         emit("error", failure);
       }

@@ -143,9 +143,9 @@ const RAW_HTML_ENDS: [RegExp, (name: string) => string][] = [
 ];
 
 /**
- * Whether a chunk's last block is complete: a fence or raw HTML block left open runs to the end of
- * the text it is given, so lexed apart it would end where the chunk ends, not where the whole
- * document would end it. Every other block ends at the blank line that precedes the chunk's end.
+ * Whether a chunk's last block is complete. A blank line ends neither a fence nor a raw HTML block
+ * of these kinds: one left open, lexed apart, would end at the chunk's end, where the whole
+ * document goes on with it. Every other block ends at the blank line that precedes the chunk's end.
  */
 function endsComplete(tokens: Token[]): boolean {
   // The blank lines before the chunk's end may follow the open block as a token of their own.
@@ -290,12 +290,8 @@ export function* markdownPartStream(
   };
   // A reference link takes its address from a definition anywhere in the document, so where the
   // text may hold one, every chunk is lexed before any inline text.
-  if (mayDefineReferences(source)) {
-    const chunks = [...blockChunks(lexer, source, chunkChars)];
-    for (const chunk of chunks) yield* render(chunk);
-  } else {
-    for (const chunk of blockChunks(lexer, source, chunkChars)) yield* render(chunk);
-  }
+  const chunks = blockChunks(lexer, source, chunkChars);
+  for (const chunk of mayDefineReferences(source) ? [...chunks] : chunks) yield* render(chunk);
   yield* parts.end();
 }
 

@@ -21,8 +21,8 @@ async function loadCleaner(): Promise<Cleaner> {
 
 /**
  * HTML fragments cleaned one at a time, each when the frame asks for it (and once it has come),
- * so that cleaning a long document never holds the page. Each part is a whole fragment that the cleaner closes, so the
- * parts join as they stand.
+ * so that cleaning a long document never holds the page. Each part is a whole fragment that the
+ * cleaner closes, so the parts join as they stand.
  */
 export async function* cleanParts(
   parts: AsyncIterable<string> | Iterable<string>,
