@@ -14,7 +14,8 @@ cycles and after the early closes (each the lowest of eleven readings over the 3
 web process has gone quiet), the growth per 100 cycles after the first 50 (the slope through
 those marks), and the median and largest time from the PDF's reply to its first page.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped, unless
-`--no-compositing` sets it.
+`--no-compositing` sets it. (Where GL can only be software, as under Xvfb, the program itself
+paints without compositing.)
 """
 
 import argparse

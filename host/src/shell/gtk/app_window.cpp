@@ -48,6 +48,7 @@ void configure_settings(WebKitWebView* view) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
 #endif
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  avoid_software_compositing(view);
 }
 
 GdkPixbuf* icon_pixbuf(const RgbaImage& icon) {

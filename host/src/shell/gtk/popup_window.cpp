@@ -6,6 +6,7 @@
 
 #include "downloads/download_address.h"
 #include "shell/gtk/downloads.h"
+#include "shell/gtk/web_memory.h"
 
 namespace querrin::gtk {
 namespace {
@@ -100,6 +101,7 @@ void open_popup(WebKitWebContext* context, const char* uri) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                             "user-content-manager", manager, nullptr));
   g_object_unref(manager);
+  avoid_software_compositing(view);
   const bool for_download = carries_access_token(uri);
   if (for_download) {
     g_object_set_data_full(G_OBJECT(window), kDownloadAddress, new std::string(uri),

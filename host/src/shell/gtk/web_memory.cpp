@@ -1,5 +1,7 @@
 #include "shell/gtk/web_memory.h"
 
+#include "shell/gtk/software_gl.h"
+
 namespace querrin::gtk {
 namespace {
 
@@ -36,14 +38,23 @@ void use_classic_scrollbars() {
 
 WebKitWebContext* new_memory_lean_context(WebKitWebsiteDataManager* data) {
   WebKitMemoryPressureSettings* settings = pressure_settings();
-  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
-                                                  data, "memory-pressure-settings", settings,
-                                                  nullptr));
+  auto* context =
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                      "memory-pressure-settings", settings, nullptr));
   webkit_memory_pressure_settings_free(settings);
   // Every resource comes from the program itself or is a fresh server reply: an in-memory
   // cache of pages and resources would only hold memory.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return context;
+}
+
+void avoid_software_compositing(WebKitWebView* view) {
+  // Through a session of previews, composited frames drawn by Mesa's software rasteriser took
+  // about three times the web process's CPU of the engine's own painting, and graphics memory
+  // that grew with every preview.
+  if (!gl_renders_in_software()) return;
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 void release_hidden_view_memory(WebKitWebView* view) {

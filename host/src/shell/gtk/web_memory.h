@@ -17,6 +17,10 @@ WebKitWebContext* new_memory_lean_context(WebKitWebsiteDataManager* data);
 // exists.
 void use_classic_scrollbars();
 
+// Turns compositing off for `view` where only a software rasteriser could draw it; call before
+// its first load.
+void avoid_software_compositing(WebKitWebView* view);
+
 // Called as the window holding `view` hides to the tray.
 void release_hidden_view_memory(WebKitWebView* view);
 
