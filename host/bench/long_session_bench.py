@@ -12,7 +12,8 @@ previews are closed as soon as their file has reached the page, before it is dra
 PSS of the program, its web process and its network process at the start, every `--mark-every`
 cycles and after the early closes (each the lowest of eleven readings over the 30 seconds after the
 web process has gone quiet), the growth per 100 cycles after the first 50 (the slope through
-those marks), and the median and largest time from the PDF's reply to its first page.
+those marks), and the median and largest time from the PDF's reply to its first page drawn and to
+its loading mask gone.
 The engine runs as users run it: WEBKIT_DISABLE_COMPOSITING_MODE is dropped, unless
 `--no-compositing` sets it. (Where GL can only be software, as under Xvfb, the program itself
 paints without compositing.)
@@ -56,16 +57,24 @@ READY = """(() => {
 })()"""
 ESCAPE = """((document.activeElement || document.body).dispatchEvent(
   new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1)"""
-# Notes the moment the PDF's first page is drawn; the reply's end comes from the resource timings.
-WATCH_PDF = """(performance.clearResourceTimings(), window.__drawnAt = 0, (function tick() {
+# Notes the moment the PDF's first page is drawn (the viewer has drawn it and the loading mask
+# begins to fade) and the moment the mask is gone, 0.3 s on; the reply's end comes from the resource
+# timings.
+WATCH_PDF = """(performance.clearResourceTimings(), window.__drawnAt = 0, window.__unveiledAt = 0,
+(function tick() {
   const canvas = document.querySelector('.file-preview-dialog .vue-office-pdf-wrapper canvas');
   const mask = document.querySelector('.file-preview-dialog .preview-content > .el-loading-mask');
-  if (canvas && (!mask || mask.style.display === 'none')) { window.__drawnAt = performance.now(); return; }
+  const gone = !mask || mask.style.display === 'none';
+  if (canvas && !window.__drawnAt && (gone || mask.classList.contains('el-loading-fade-leave-active'))) {
+    window.__drawnAt = performance.now();
+  }
+  if (canvas && gone) { window.__unveiledAt = performance.now(); return; }
   requestAnimationFrame(tick);
 })(), 1)"""
 REPLY_TO_PAGE = """(() => {
   const reply = performance.getEntriesByType('resource').find((e) => e.name.includes('/api/download/'));
-  return window.__drawnAt && reply && reply.responseEnd ? window.__drawnAt - reply.responseEnd : null;
+  return window.__unveiledAt && reply && reply.responseEnd
+    ? [window.__drawnAt - reply.responseEnd, window.__unveiledAt - reply.responseEnd] : null;
 })()"""
 # Errors the page did not catch, kept for the end of the run (the program's console goes nowhere).
 # These listeners run before the client's own; whether the client handled an error is known once
@@ -194,9 +203,11 @@ def main():
             querrin_host.wait_until(lambda: not host.eval(SHOWN), 10)
         after_early = mark(f"after {args.early_closes} early closes", processes)
 
-        if first_pages:
-            print(f"PDF reply to first page: median {statistics.median(first_pages):.0f} ms, "
-                  f"largest {max(first_pages):.0f} ms over {len(first_pages)} previews")
+        for label, times in (("first page drawn", [drawn for drawn, _ in first_pages]),
+                             ("loading mask gone", [unveiled for _, unveiled in first_pages])):
+            if times:
+                print(f"PDF reply to {label}: median {statistics.median(times):.0f} ms, "
+                      f"largest {max(times):.0f} ms over {len(times)} previews")
         settled = [cycle for cycle in marks if cycle >= min(50, args.cycles // 2)]
         if len(settled) >= 2:
             first, last = min(settled), max(settled)
