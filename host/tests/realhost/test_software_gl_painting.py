@@ -7,7 +7,8 @@ import unittest
 from querrin_host import DrivenHost, wait_until
 from web_processes import engine_processes
 
-# /proc names a thread by its last 15 characters at most.
+# /proc keeps 15 characters of a thread's name; the engine keeps the end of its long ones
+# ("eadedCompositor"), Mesa names its own "llvmpipe-N".
 COMPOSITING_THREADS = ("Compositor", "llvmpipe")
 
 

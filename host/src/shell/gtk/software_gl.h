@@ -3,7 +3,6 @@
 // costs several cores and a web process that keeps growing; the engine's own painting without
 // compositing costs neither.
 #include <filesystem>
-#include <string_view>
 
 namespace querrin::gtk {
 
