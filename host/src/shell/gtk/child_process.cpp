@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include "shell/gtk/script_heap.h"
+
 namespace querrin::gtk {
 namespace {
 
@@ -38,12 +40,15 @@ Result<ProcessOutput> run_child_process(const std::vector<std::string>& argv,
   for (const std::string& arg : argv) args.push_back(arg.c_str());
   args.push_back(nullptr);
 
-  GError* error = nullptr;
-  GSubprocess* process = g_subprocess_newv(
-      args.data(),
+  GSubprocessLauncher* launcher = g_subprocess_launcher_new(
       GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                       G_SUBPROCESS_FLAGS_STDERR_PIPE),
-      &error);
+                       G_SUBPROCESS_FLAGS_STDERR_PIPE));
+  for (const std::string& name : engine_only_variables()) {
+    g_subprocess_launcher_unsetenv(launcher, name.c_str());
+  }
+  GError* error = nullptr;
+  GSubprocess* process = g_subprocess_launcher_spawnv(launcher, args.data(), &error);
+  g_object_unref(launcher);
   if (!process) {
     std::string text = error->message;
     g_error_free(error);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/gtk/script_heap.h"
 #include "shell/gtk/web_memory.h"
 
 namespace querrin::gtk {
@@ -90,6 +91,7 @@ Result<WebKitWebContext*> create_web_context(const WebContextOptions& options) {
   if (!folders) return fail(folders.error());
 
   configure_network_memory();
+  bound_script_heap_growth();
   use_classic_scrollbars();
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", folders.value().data.c_str(), "base-cache-directory",

@@ -1,0 +1,34 @@
+#include "shell/gtk/script_heap.h"
+
+#include <glib.h>
+
+namespace querrin::gtk {
+namespace {
+
+// On machines with at least this much memory (MiB; 16384 unless set) the engine lets its heap
+// grow much further between full collections.
+constexpr const char* kLargeMachineVariable = "JSC_aggressiveHeapThresholdInMB";
+// About 1 TB, more than any machine the program runs on: every one gets the ordinary growth.
+constexpr const char* kNoMachineIsLarge = "1000000";
+
+std::vector<std::string>& set_for_engine() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+}  // namespace
+
+void bound_script_heap_growth() {
+  // On a machine of 24 GB, through a session of previews, the heap went on with young-generation
+  // collections alone from about 40 to over 250 MB while the page held about 35 MB, so the web
+  // process swung by 200 MB from one quiet moment to the next. With the ordinary growth a full
+  // collection came every few young ones and the heap stayed under 90 MB, at the same cost per
+  // collection. (No generations at all kept it there too, at three times the pauses.)
+  if (g_getenv(kLargeMachineVariable) != nullptr) return;
+  g_setenv(kLargeMachineVariable, kNoMachineIsLarge, TRUE);
+  set_for_engine().assign({kLargeMachineVariable});
+}
+
+const std::vector<std::string>& engine_only_variables() { return set_for_engine(); }
+
+}  // namespace querrin::gtk
