@@ -20,10 +20,11 @@ std::vector<std::string>& set_for_engine() {
 
 void bound_script_heap_growth() {
   // On a machine of 24 GB, through a session of previews, the heap went on with young-generation
-  // collections alone from about 40 to over 250 MB while the page held about 35 MB, so the web
-  // process swung by 200 MB from one quiet moment to the next. With the ordinary growth a full
-  // collection came every few young ones and the heap stayed under 90 MB, at the same cost per
-  // collection. (No generations at all kept it there too, at three times the pauses.)
+  // collections alone from about 40 to over 100 MB, once 257 MB, while the page held about 35 MB;
+  // the web process swung by 200 MB from one quiet moment to the next. With the ordinary growth a
+  // full collection came every few young ones, and through 200 cycles the heap stayed under 150 MB
+  // at the same cost per collection. (No generations at all kept it there too, at three times the
+  // pauses.)
   if (g_getenv(kLargeMachineVariable) != nullptr) return;
   g_setenv(kLargeMachineVariable, kNoMachineIsLarge, TRUE);
   set_for_engine().assign({kLargeMachineVariable});
