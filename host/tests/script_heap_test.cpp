@@ -40,7 +40,6 @@ void PrintTo(const HeapCase& heap, std::ostream* out) { *out << heap.name; }
 
 class ScriptHeapTest : public ::testing::TestWithParam<HeapCase> {};
 
-// Each case runs in a process of its own (CTest), as the setting is made once per program.
 TEST_P(ScriptHeapTest, EngineGetsTheSettingAndStartedProgramsOnlyTheUsers) {
   const HeapCase& heap = GetParam();
   if (heap.users_value) {

@@ -43,9 +43,7 @@ Result<ProcessOutput> run_child_process(const std::vector<std::string>& argv,
   GSubprocessLauncher* launcher = g_subprocess_launcher_new(
       GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE |
                        G_SUBPROCESS_FLAGS_STDERR_PIPE));
-  for (const std::string& name : engine_only_variables()) {
-    g_subprocess_launcher_unsetenv(launcher, name.c_str());
-  }
+  if (const char* name = engine_only_variable()) g_subprocess_launcher_unsetenv(launcher, name);
   GError* error = nullptr;
   GSubprocess* process = g_subprocess_launcher_spawnv(launcher, args.data(), &error);
   g_object_unref(launcher);

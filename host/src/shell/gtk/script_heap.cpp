@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cstring>
+
 namespace querrin::gtk {
 namespace {
 
@@ -11,10 +13,7 @@ constexpr const char* kLargeMachineVariable = "JSC_aggressiveHeapThresholdInMB";
 // About 1 TB, more than any machine the program runs on: every one gets the ordinary growth.
 constexpr const char* kNoMachineIsLarge = "1000000";
 
-std::vector<std::string>& set_for_engine() {
-  static std::vector<std::string> names;
-  return names;
-}
+bool set_here = false;
 
 }  // namespace
 
@@ -27,9 +26,13 @@ void bound_script_heap_growth() {
   // pauses.)
   if (g_getenv(kLargeMachineVariable) != nullptr) return;
   g_setenv(kLargeMachineVariable, kNoMachineIsLarge, TRUE);
-  set_for_engine().assign({kLargeMachineVariable});
+  set_here = true;
 }
 
-const std::vector<std::string>& engine_only_variables() { return set_for_engine(); }
+const char* engine_only_variable() {
+  const char* value = g_getenv(kLargeMachineVariable);
+  const bool ours = set_here && value != nullptr && std::strcmp(value, kNoMachineIsLarge) == 0;
+  return ours ? kLargeMachineVariable : nullptr;
+}
 
 }  // namespace querrin::gtk

@@ -2,8 +2,6 @@
 // How far the engine's JavaScript heap may grow between full collections. The engine reads the
 // setting from the environment as each web process starts; programs the program itself starts
 // must not get it.
-#include <string>
-#include <vector>
 
 namespace querrin::gtk {
 
@@ -11,7 +9,8 @@ namespace querrin::gtk {
 // their own; must run before the first web process starts.
 void bound_script_heap_growth();
 
-// The variables bound_script_heap_growth set, for the engine alone.
-const std::vector<std::string>& engine_only_variables();
+// The variable bound_script_heap_growth set for the engine alone, or null where the environment
+// holds the user's own value (or none).
+const char* engine_only_variable();
 
 }  // namespace querrin::gtk
