@@ -5,7 +5,7 @@
 // protocol, the JavaScript heap in use, the engine's counts of documents, frames, nodes and event
 // listeners, the live objects of a few classes (found in the heap, detached ones included; their
 // prototype objects count too), the window's and document's listeners, the object URLs not revoked,
-// the workers still running and the media elements still holding data. Printed: each figure's
+// the font faces in the page, the workers still running and the media elements still holding data. Printed: each figure's
 // change per cycle, and its value at the end, per kind.
 // Options: --cycles N (default 20), --static DIR (a front end built already), --only KIND[,KIND].
 import { rmSync } from "node:fs";
@@ -145,6 +145,7 @@ const PROBE = () => {
       windowListeners: onWindow.size,
       documentListeners: onDocument.size,
       objectURLs: urls.size,
+      fontFaces: document.fonts.size,
     }),
   };
 };

@@ -109,7 +109,7 @@ test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet o
   expect(counts[1]).toBe(counts[0]);
 });
 
-test("closed PDF, workbook and video previews leave no canvas holding its pixels and no media holding its file", async ({
+test("closed PDF, workbook and video previews leave no canvas holding its pixels, no media holding its file and no font in the page", async ({
   page,
   app,
   fake,
@@ -135,6 +135,9 @@ test("closed PDF, workbook and video previews leave no canvas holding its pixels
   });
   await app.open("/search", { signedIn: true, storage: { locale: "en" } });
   await page.locator(".search-input input").fill("preview");
+  const pageFonts = () => page.evaluate(() => document.fonts.size);
+  const fontsBefore = await pageFonts();
+  let fontsShown = 0;
   for (const name of names) {
     const row = page.locator(".el-table__body tr.el-table__row", { hasText: name });
     await row.locator("td").first().click();
@@ -143,9 +146,13 @@ test("closed PDF, workbook and video previews leave no canvas holding its pixels
       timeout: 30_000,
     });
     await expect(page.locator(".preview-content .el-loading-mask")).toBeHidden({ timeout: 30_000 });
+    if (name === "report.pdf") fontsShown = await pageFonts();
     await page.keyboard.press("Escape");
     await expect(page.locator(".file-preview-dialog")).toBeHidden();
   }
+  // The PDF's embedded fonts were in the page while it was shown, and went with it.
+  expect(fontsShown).toBeGreaterThan(fontsBefore);
+  expect(await pageFonts()).toBe(fontsBefore);
   const held = await page.evaluate(() =>
     (window as unknown as { drawnElements: Element[] }).drawnElements
       .filter((element) => !element.isConnected)

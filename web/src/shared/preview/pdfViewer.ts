@@ -1,6 +1,7 @@
 import { defineComponent, h, markRaw, onBeforeUnmount, shallowRef, type Component } from "vue";
 import type { PDFDocumentLoadingTask, PDFWorker } from "pdfjs-dist";
 import { takeOfficeDownload } from "./officeDownload";
+import { previewFontScope } from "./pdfFonts";
 
 type PdfLibrary = typeof import("pdfjs-dist");
 type GetDocument = PdfLibrary["getDocument"];
@@ -41,8 +42,8 @@ function installLibrary(pdfjs: PdfLibrary, workerSrc: string): PdfLibrary {
  * The viewer of one preview. Its worker starts at once, while the file is still on its way, and the
  * file, whose download started with the preview, is handed to pdf.js as bytes, so pdf.js reads no
  * address of its own. Closing or replacing the preview ends all of it: the download, every document
- * opened and the worker; a document still loading then is never drawn, and the viewer's late events
- * reach no one.
+ * opened, the worker and the fonts its documents put in the page; a document still loading then is
+ * never drawn, and the viewer's late events reach no one.
  */
 function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
   return defineComponent({
@@ -57,6 +58,7 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
       const worker = markRaw(new pdfjs.PDFWorker({ port: thread as never }));
       const tasks = new Set<PDFDocumentLoadingTask>();
       tasksOf.set(worker, tasks);
+      const fonts = previewFontScope();
       const options = shallowRef<Record<string, unknown>>();
       // Started with the preview, while this code was still loading.
       const download = takeOfficeDownload(props.src);
@@ -69,7 +71,8 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
         .then(async (file) => {
           const data = new Uint8Array(await file.arrayBuffer());
           // The character maps are read by the page, from the program's own assets, as before.
-          if (!ended) options.value = markRaw({ data, worker, useWorkerFetch: false });
+          if (!ended)
+            options.value = markRaw({ data, worker, useWorkerFetch: false, ownerDocument: fonts.document });
         })
         .catch(report);
 
@@ -80,6 +83,7 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
         tasks.clear();
         worker.destroy();
         thread.terminate();
+        fonts.release();
       });
       // Until the bytes are there the viewer is given no address, and shows itself empty.
       return () =>
