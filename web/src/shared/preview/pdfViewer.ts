@@ -2,6 +2,7 @@ import { defineComponent, h, markRaw, onBeforeUnmount, shallowRef, type Componen
 import type { PDFDocumentLoadingTask, PDFWorker } from "pdfjs-dist";
 import { takeOfficeDownload } from "./officeDownload";
 import { previewFontScope } from "./pdfFonts";
+import { releasingWorker } from "./releasingWorker";
 
 type PdfLibrary = typeof import("pdfjs-dist");
 type GetDocument = PdfLibrary["getDocument"];
@@ -54,7 +55,7 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
       // The worker is made here, not by pdf.js, so that closing can end it at once: pdf.js ends a
       // worker destroyed before it has started only once it answers, and WebKit's workers spent
       // many seconds of a core and hundreds of MB starting, left to run on after the close.
-      const thread = new Worker(pdfjs.GlobalWorkerOptions.workerSrc, { name: "pdf" });
+      const thread = releasingWorker(new Worker(pdfjs.GlobalWorkerOptions.workerSrc, { name: "pdf" }));
       const worker = markRaw(new pdfjs.PDFWorker({ port: thread as never }));
       const tasks = new Set<PDFDocumentLoadingTask>();
       tasksOf.set(worker, tasks);
