@@ -32,6 +32,15 @@ DOUBLE_CLICK = """(() => {
 })()"""
 
 
+# Whether the tile itself is what lies under its centre (a closing dialog's overlay fades out above
+# the grid for a moment, and a press on it begins no drag).
+TILE_UNCOVERED = """(() => {
+  const tile = [...document.querySelectorAll('.launcher-tile')]
+    .find((t) => t.querySelector('.tile-name').textContent.trim() === arguments_name);
+  const box = tile.getBoundingClientRect();
+  return tile.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+})()"""
+
 # Whether the page has seen a drag begin.
 WATCH_DRAG = """(window.__dragStarted = false,
   document.addEventListener('dragstart', () => { window.__dragStarted = true; }, true), 1)"""
@@ -74,6 +83,8 @@ class LauncherAddDragOpenTest(unittest.TestCase):
         host.eval("(document.querySelector('.edit-mode-button').click(), 1)")
         self.assertTrue(wait_until(lambda: host.eval("!!document.querySelector('.tile-remove')"), 10))
         xdotool("windowactivate", "--sync", str(int(self.window, 16)))
+        uncovered = TILE_UNCOVERED.replace("arguments_name", json.dumps("run.bat"))
+        self.assertTrue(wait_until(lambda: host.eval(uncovered), 10), "the tile stayed covered")
         start = self.screen_point("run.bat", 0.5)
         end = self.screen_point("app.exe", 0.2)
         host.eval(WATCH_DRAG)
