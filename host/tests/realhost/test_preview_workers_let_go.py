@@ -1,16 +1,19 @@
 """Text, Markdown and PDF previews in the real program, each drawn and closed: the engine keeps a
 terminated worker object for the rest of the session, so whatever the page's listeners on a
-preview's workers hold must come off with the close and be collected."""
+preview's workers hold must come off with the close and be collected; and a closed text preview
+leaves no copy of its file in the web process."""
 
 import os
 import unittest
 
 from fake_client import choose_from_row_menu, driven_host, fake_server, file_row, open_signed_in, type_into, SHOWN_PATHS
 from querrin_host import wait_until
+from web_processes import copies_in_memory, engine_processes
 
 FIXTURES = os.environ.get("QUERRIN_PREVIEW_FIXTURES") or os.path.abspath(os.path.join(
     os.path.dirname(__file__), "..", "..", "..", "..", "shared", "fixtures", "preview"))
-TEXT = "".join(f"line {n} of the notes\n" for n in range(500)).encode()
+END_OF_NOTES = b"the notes end here: 7f3a"
+TEXT = "".join(f"line {n} of the notes\n" for n in range(500)).encode() + END_OF_NOTES
 MARKDOWN = "".join(f"## Part {n}\n\nA paragraph of *notes*.\n\n" for n in range(20)).encode()
 PREVIEWS_EACH = 2
 
@@ -57,6 +60,12 @@ class PreviewWorkersLetGoTest(unittest.TestCase):
         self.fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
         self.host = driven_host(self.addCleanup)
 
+    def preview(self, row, path):
+        choose_from_row_menu(self.host, row, "Preview")
+        self.assertIs(wait_until(lambda: self.host.eval(DRAWN), 60), True, f"{path} was not drawn")
+        self.host.eval(ESCAPE)
+        self.assertTrue(wait_until(lambda: not self.host.eval(SHOWN), 10), "Escape left the preview open")
+
     def test_closed_previews_leave_nothing_on_their_workers(self):
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
         self.host.eval(WATCH_WORKER_LISTENERS)
@@ -64,10 +73,7 @@ class PreviewWorkersLetGoTest(unittest.TestCase):
         self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == self.paths, 15))
         for _ in range(PREVIEWS_EACH):
             for row, path in enumerate(self.paths):
-                choose_from_row_menu(self.host, row, "Preview")
-                self.assertIs(wait_until(lambda: self.host.eval(DRAWN), 60), True, f"{path} was not drawn")
-                self.host.eval(ESCAPE)
-                self.assertTrue(wait_until(lambda: not self.host.eval(SHOWN), 10), "Escape left the preview open")
+                self.preview(row, path)
 
         added = self.host.eval("window.__workerListeners.added")
         # One per kind and preview at least: the text's fetch, the Markdown's and the PDF's workers.
@@ -77,6 +83,27 @@ class PreviewWorkersLetGoTest(unittest.TestCase):
         settled = wait_until(lambda: self.host.eval(MAKE_GARBAGE)["collected"] >= added - 2, 20, 0.2)
         self.assertTrue(settled, f"listeners on the closed previews' workers: {self.host.eval(MAKE_GARBAGE)}")
 
+    def test_closed_text_previews_leave_no_copy_of_their_file(self):
+        open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
+        type_into(self.host, ".search-input input", "notes")
+        self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == self.paths, 15))
+        web = engine_processes(self.host)["web"]
+
+        def previewed(times):
+            for _ in range(times):
+                self.preview(0, self.paths[0])
+
+        def copies():
+            self.host.eval(MAKE_GARBAGE)
+            return copies_in_memory(web, END_OF_NOTES)
+
+        previewed(2)
+        before = min(copies() for _ in range(3))
+        previewed(8)
+        # The engine lets go of its buffers and the last preview's text a while after the close; a
+        # copy kept per preview stays.
+        settled = wait_until(lambda: copies() - before <= 3, 20, 0.5)
+        self.assertTrue(settled, f"copies of the file after 2 previews: {before}, after 10: {copies()}")
 
 if __name__ == "__main__":
     unittest.main()

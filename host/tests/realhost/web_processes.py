@@ -53,3 +53,23 @@ def cpu_seconds(pid):
     """User and system time the process has used so far."""
     fields = _stat(pid)[1]
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def copies_in_memory(pid, needle):
+    """How often `needle` lies in the process's own writable memory (its anonymous and shared
+    memory mappings). The engine's address space reservations of gigabytes are left out: reading
+    them would make the process commit them."""
+    found = 0
+    with open(f"/proc/{pid}/maps", encoding="ascii") as maps, open(f"/proc/{pid}/mem", "rb", 0) as mem:
+        for line in maps:
+            fields = line.split()
+            low, high = (int(end, 16) for end in fields[0].split("-"))
+            backing = fields[5] if len(fields) > 5 else ""
+            if not fields[1].startswith("rw") or high - low > 256 << 20 or backing.startswith("/"):
+                continue
+            try:
+                mem.seek(low)
+                found += mem.read(high - low).count(needle)
+            except OSError:
+                continue
+    return found

@@ -18,6 +18,21 @@ export interface WorkerTextFetchOptions {
   onPage(): Promise<IndexedText>;
 }
 
+/**
+ * The stream the worker's parts are fed into, made apart from the fetch's own closures. Made beside
+ * them, its source shared their scope, and in WebKit each text preview's whole file (its text and
+ * rows, through the fetch's settled promise) stayed in the page for the session: what the engine
+ * keeps of a stream's source outlives the stream.
+ */
+function partStream(): {
+  stream: ReadableStream<Uint8Array>;
+  body: ReadableStreamDefaultController<Uint8Array>;
+} {
+  let body: ReadableStreamDefaultController<Uint8Array> | undefined;
+  const stream = new ReadableStream<Uint8Array>({ start: (controller) => void (body = controller) });
+  return { stream, body: body! };
+}
+
 function aborted(): DOMException {
   return new DOMException("The preview was closed", "AbortError");
 }
@@ -44,15 +59,14 @@ export function fetchTextInWorker({
   return new Promise<IndexedText>((resolve, reject) => {
     let heard = false;
     let finished = false;
-    let body: ReadableStreamDefaultController<Uint8Array> | undefined;
-    const stream = new ReadableStream<Uint8Array>({ start: (controller) => void (body = controller) });
+    const { stream, body } = partStream();
     const finish = (failure?: Error) => {
       if (finished) return;
       finished = true;
       worker.terminate();
       signal.removeEventListener("abort", onAbort);
-      if (!failure) return body?.close();
-      body?.error(failure);
+      if (!failure) return body.close();
+      body.error(failure);
       reject(failure);
     };
     const onAbort = () => finish(aborted());
@@ -63,7 +77,7 @@ export function fetchTextInWorker({
       if (data.type === "status") {
         if (!data.ok) finish(new Error(`HTTP ${data.status}`));
         else resolve(readText(new Response(stream)));
-      } else if (data.type === "part") body?.enqueue(new Uint8Array(data.bytes));
+      } else if (data.type === "part") body.enqueue(new Uint8Array(data.bytes));
       else if (data.type === "end") finish();
       else finish(new Error(data.message));
     });
