@@ -27,7 +27,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "realhost"))
 import querrin_host  # noqa: E402  (the real-host tests' helpers: fake server, WebDriver)
-from fake_client import FakeClient, choose_from_row_menu, file_row, open_signed_in, type_into  # noqa: E402
+from fake_client import (  # noqa: E402
+    PREVIEW_DRAWN as READY, PRESS_ESCAPE as ESCAPE, FakeClient, choose_from_row_menu, file_row, open_signed_in,
+    type_into)
 from test_pdf_closed_before_drawn import CLOSE_ONCE_ARRIVED, PREVIEW_SHOWN as SHOWN  # noqa: E402
 from web_processes import cpu_seconds, engine_processes, pss_mb  # noqa: E402
 
@@ -47,16 +49,6 @@ KINDS = {"text": ("notes.txt", "text/plain", TEXT), "image": ("photo.png", "imag
          "video": ("clip.webm", "video/webm", None), "markdown": ("README.md", "text/markdown", MARKDOWN)}
 
 ROWS = "document.querySelectorAll('.el-table__body tr.el-table__row').length"
-# Drawn: the dialog's loading mask is gone (the viewers end it when ready) and no error is shown.
-READY = """(() => {
-  const content = document.querySelector('.file-preview-dialog .preview-content');
-  if (!content || content.offsetParent === null) return false;
-  const mask = content.querySelector(':scope > .el-loading-mask');
-  if (mask && mask.style.display !== 'none') return false;
-  return content.querySelector('.error-notice') ? 'error' : true;
-})()"""
-ESCAPE = """((document.activeElement || document.body).dispatchEvent(
-  new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1)"""
 # Notes the moment the PDF's first page is drawn (the viewer has drawn it and the loading mask
 # begins to fade) and the moment the mask is gone, 0.3 s on; the reply's end comes from the resource
 # timings.

@@ -90,6 +90,19 @@ def type_into(host, selector, text):
 SHOWN_PATHS = """[...document.querySelectorAll('.el-table__body tr.el-table__row')]
   .map((row) => row.cells[3].textContent.trim())"""
 
+# A preview drawn: its dialog's loading mask is gone (the viewers end it when ready); 'error' where
+# it shows an error instead.
+PREVIEW_DRAWN = """(() => {
+  const content = document.querySelector('.file-preview-dialog .preview-content');
+  if (!content || content.offsetParent === null) return false;
+  const mask = content.querySelector(':scope > .el-loading-mask');
+  if (mask && mask.style.display !== 'none') return false;
+  return content.querySelector('.error-notice') ? 'error' : true;
+})()"""
+# Escape pressed where the page's focus is, as the dialogs hear it.
+PRESS_ESCAPE = """((document.activeElement || document.body).dispatchEvent(
+  new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1)"""
+
 ROW_MENU_ENTRY = """(() => {
   const cell = document.querySelectorAll('.el-table__body tr.el-table__row')[arguments_row].cells[1];
   const box = cell.getBoundingClientRect();

@@ -6,7 +6,8 @@ leaves no copy of its file in the web process."""
 import os
 import unittest
 
-from fake_client import choose_from_row_menu, driven_host, fake_server, file_row, open_signed_in, type_into, SHOWN_PATHS
+from fake_client import (PREVIEW_DRAWN, PRESS_ESCAPE, SHOWN_PATHS, choose_from_row_menu, driven_host, fake_server,
+                         file_row, open_signed_in, type_into)
 from querrin_host import wait_until
 from web_processes import copies_in_memory, engine_processes
 
@@ -35,15 +36,6 @@ MAKE_GARBAGE = """(() => {
   for (let i = 0; i < 200; i++) { kept.push(new Array(20000).fill(i + 0.5)); if (kept.length > 20) kept = []; }
   return window.__workerListeners;
 })()"""
-DRAWN = """(() => {
-  const content = document.querySelector('.file-preview-dialog .preview-content');
-  if (!content || content.offsetParent === null) return false;
-  const mask = content.querySelector(':scope > .el-loading-mask');
-  if (mask && mask.style.display !== 'none') return false;
-  return content.querySelector('.error-notice') ? 'error' : true;
-})()"""
-ESCAPE = """((document.activeElement || document.body).dispatchEvent(
-  new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1)"""
 SHOWN = "[...document.querySelectorAll('.file-preview-dialog')].some((d) => d.offsetParent !== null)"
 
 
@@ -62,8 +54,8 @@ class PreviewWorkersLetGoTest(unittest.TestCase):
 
     def preview(self, row, path):
         choose_from_row_menu(self.host, row, "Preview")
-        self.assertIs(wait_until(lambda: self.host.eval(DRAWN), 60), True, f"{path} was not drawn")
-        self.host.eval(ESCAPE)
+        self.assertIs(wait_until(lambda: self.host.eval(PREVIEW_DRAWN), 60), True, f"{path} was not drawn")
+        self.host.eval(PRESS_ESCAPE)
         self.assertTrue(wait_until(lambda: not self.host.eval(SHOWN), 10), "Escape left the preview open")
 
     def test_closed_previews_leave_nothing_on_their_workers(self):
