@@ -102,6 +102,7 @@ PREVIEW_DRAWN = """(() => {
 # Escape pressed where the page's focus is, as the dialogs hear it.
 PRESS_ESCAPE = """((document.activeElement || document.body).dispatchEvent(
   new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1)"""
+PREVIEW_SHOWN = "[...document.querySelectorAll('.file-preview-dialog')].some((d) => d.offsetParent !== null)"
 
 ROW_MENU_ENTRY = """(() => {
   const cell = document.querySelectorAll('.el-table__body tr.el-table__row')[arguments_row].cells[1];
@@ -126,3 +127,13 @@ def choose_from_row_menu(host, row, label):
     clicked = wait_until(lambda: host.eval(CLICK_MENU_ENTRY.replace("arguments_label", json.dumps(label))), 10)
     if not clicked:
         raise AssertionError(f"the row menu has no entry {label!r}")
+
+
+def preview_and_close(host, row):
+    """Previews the result `row` from its menu, waits until it is drawn and closes it with Escape."""
+    choose_from_row_menu(host, row, "Preview")
+    if wait_until(lambda: host.eval(PREVIEW_DRAWN), 60) is not True:
+        raise AssertionError(f"the preview of row {row} was not drawn")
+    host.eval(PRESS_ESCAPE)
+    if not wait_until(lambda: not host.eval(PREVIEW_SHOWN), 10):
+        raise AssertionError("Escape left the preview open")

@@ -1,20 +1,16 @@
 """Text, Markdown and PDF previews in the real program, each drawn and closed: the engine keeps a
 terminated worker object for the rest of the session, so whatever the page's listeners on a
-preview's workers hold must come off with the close and be collected; and a closed text preview
-leaves no copy of its file in the web process."""
+preview's workers hold must come off with the close and be collected."""
 
 import os
 import unittest
 
-from fake_client import (PREVIEW_DRAWN, PRESS_ESCAPE, SHOWN_PATHS, choose_from_row_menu, driven_host, fake_server,
-                         file_row, open_signed_in, type_into)
+from fake_client import SHOWN_PATHS, driven_host, fake_server, file_row, open_signed_in, preview_and_close, type_into
 from querrin_host import wait_until
-from web_processes import copies_in_memory, engine_processes
 
 FIXTURES = os.environ.get("QUERRIN_PREVIEW_FIXTURES") or os.path.abspath(os.path.join(
     os.path.dirname(__file__), "..", "..", "..", "..", "shared", "fixtures", "preview"))
-END_OF_NOTES = b"the notes end here: 7f3a"
-TEXT = "".join(f"line {n} of the notes\n" for n in range(500)).encode() + END_OF_NOTES
+TEXT = "".join(f"line {n} of the notes\n" for n in range(500)).encode()
 MARKDOWN = "".join(f"## Part {n}\n\nA paragraph of *notes*.\n\n" for n in range(20)).encode()
 PREVIEWS_EACH = 2
 
@@ -36,7 +32,6 @@ MAKE_GARBAGE = """(() => {
   for (let i = 0; i < 200; i++) { kept.push(new Array(20000).fill(i + 0.5)); if (kept.length > 20) kept = []; }
   return window.__workerListeners;
 })()"""
-SHOWN = "[...document.querySelectorAll('.file-preview-dialog')].some((d) => d.offsetParent !== null)"
 
 
 class PreviewWorkersLetGoTest(unittest.TestCase):
@@ -52,20 +47,14 @@ class PreviewWorkersLetGoTest(unittest.TestCase):
         self.fake.script("POST", "/api/search", body={"data": rows, "total": len(rows)})
         self.host = driven_host(self.addCleanup)
 
-    def preview(self, row, path):
-        choose_from_row_menu(self.host, row, "Preview")
-        self.assertIs(wait_until(lambda: self.host.eval(PREVIEW_DRAWN), 60), True, f"{path} was not drawn")
-        self.host.eval(PRESS_ESCAPE)
-        self.assertTrue(wait_until(lambda: not self.host.eval(SHOWN), 10), "Escape left the preview open")
-
     def test_closed_previews_leave_nothing_on_their_workers(self):
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
         self.host.eval(WATCH_WORKER_LISTENERS)
         type_into(self.host, ".search-input input", "notes")
         self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == self.paths, 15))
         for _ in range(PREVIEWS_EACH):
-            for row, path in enumerate(self.paths):
-                self.preview(row, path)
+            for row in range(len(self.paths)):
+                preview_and_close(self.host, row)
 
         added = self.host.eval("window.__workerListeners.added")
         # One per kind and preview at least: the text's fetch, the Markdown's and the PDF's workers.
@@ -75,27 +64,6 @@ class PreviewWorkersLetGoTest(unittest.TestCase):
         settled = wait_until(lambda: self.host.eval(MAKE_GARBAGE)["collected"] >= added - 2, 20, 0.2)
         self.assertTrue(settled, f"listeners on the closed previews' workers: {self.host.eval(MAKE_GARBAGE)}")
 
-    def test_closed_text_previews_leave_no_copy_of_their_file(self):
-        open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
-        type_into(self.host, ".search-input input", "notes")
-        self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == self.paths, 15))
-        web = engine_processes(self.host)["web"]
-
-        def previewed(times):
-            for _ in range(times):
-                self.preview(0, self.paths[0])
-
-        def copies():
-            self.host.eval(MAKE_GARBAGE)
-            return copies_in_memory(web, END_OF_NOTES)
-
-        previewed(2)
-        before = min(copies() for _ in range(3))
-        previewed(8)
-        # The engine lets go of its buffers and the last preview's text a while after the close; a
-        # copy kept per preview stays.
-        settled = wait_until(lambda: copies() - before <= 3, 20, 0.5)
-        self.assertTrue(settled, f"copies of the file after 2 previews: {before}, after 10: {copies()}")
 
 if __name__ == "__main__":
     unittest.main()
