@@ -48,12 +48,32 @@ export function withScreenResolution(code: string): string {
   return out;
 }
 
+const PDFJS = /[\\/]pdfjs-dist[\\/]build[\\/]pdf\.js$/;
+const FONT_FACE_CHOICE = "this.disableFontFace = disableFontFace === true;";
+
+/**
+ * pdf.js's `disableFontFace` draws every glyph from the outlines its worker sends, and a font the
+ * document names without embedding it has none: its text would not be drawn at all. Here the option
+ * holds for the fonts the document carries, and the others are drawn with the system's fonts, as
+ * without it.
+ */
+export function withOutlinesForEmbeddedFonts(code: string): string {
+  const found = code.split(FONT_FACE_CHOICE).length - 1;
+  if (found !== 1) throw new Error(`expected pdf.js's one choice of font faces, found ${found}`);
+  return code.replace(
+    FONT_FACE_CHOICE,
+    "this.disableFontFace = disableFontFace === true && !this.missingFile;",
+  );
+}
+
 export function pdfViewerScripts(): Plugin {
   return {
     name: "querrin-pdf-viewer-scripts",
     enforce: "pre",
     transform(code, id) {
-      if (!VIEWER.test(id.split("?")[0])) return null;
+      const path = id.split("?")[0];
+      if (PDFJS.test(path)) return { code: withOutlinesForEmbeddedFonts(code), map: null };
+      if (!VIEWER.test(path)) return null;
       return { code: withScreenResolution(withoutEmbeddedCopies(code)), map: null };
     },
   };

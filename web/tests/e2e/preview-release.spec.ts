@@ -109,7 +109,7 @@ test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet o
   expect(counts[1]).toBe(counts[0]);
 });
 
-test("closed PDF, workbook and video previews leave no canvas holding its pixels, no media holding its file and no font in the page", async ({
+test("closed PDF, workbook and video previews leave no canvas holding its pixels, no media holding its file and no font or script in the page", async ({
   page,
   app,
   fake,
@@ -132,12 +132,25 @@ test("closed PDF, workbook and video previews leave no canvas holding its pixels
         }
       }
     }).observe(document, { childList: true, subtree: true });
+    // Script made at run time (with or without `new`): pdf.js can make its glyphs' outlines into functions.
+    const made: string[] = [];
+    (window as unknown as { scriptsMade: string[] }).scriptsMade = made;
+    window.Function = new Proxy(window.Function, {
+      construct(target, args: string[]) {
+        made.push(args.join(","));
+        return Reflect.construct(target, args);
+      },
+      apply(target, self, args: string[]) {
+        made.push(args.join(","));
+        return Reflect.apply(target, self, args);
+      },
+    });
   });
   await app.open("/search", { signedIn: true, storage: { locale: "en" } });
   await page.locator(".search-input input").fill("preview");
   const pageFonts = () => page.evaluate(() => document.fonts.size);
   const fontsBefore = await pageFonts();
-  let fontsShown = 0;
+  let fontsShown = -1;
   for (const name of names) {
     const row = page.locator(".el-table__body tr.el-table__row", { hasText: name });
     await row.locator("td").first().click();
@@ -150,9 +163,12 @@ test("closed PDF, workbook and video previews leave no canvas holding its pixels
     await page.keyboard.press("Escape");
     await expect(page.locator(".file-preview-dialog")).toBeHidden();
   }
-  // The PDF's embedded fonts were in the page while it was shown, and went with it.
-  expect(fontsShown).toBeGreaterThan(fontsBefore);
+  // The PDF's page is drawn from its glyphs' outlines: its embedded fonts never reach the page.
+  expect(fontsShown).toBe(fontsBefore);
   expect(await pageFonts()).toBe(fontsBefore);
+  // ... and never turned into script (pdf.js's one probe, an empty function, makes nothing).
+  const scriptsMade = await page.evaluate(() => (window as unknown as { scriptsMade: string[] }).scriptsMade);
+  expect(scriptsMade.filter((body) => body !== "")).toEqual([]);
   const held = await page.evaluate(() =>
     (window as unknown as { drawnElements: Element[] }).drawnElements
       .filter((element) => !element.isConnected)

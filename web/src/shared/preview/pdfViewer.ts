@@ -1,7 +1,6 @@
 import { defineComponent, h, markRaw, onBeforeUnmount, shallowRef, type Component } from "vue";
 import type { PDFDocumentLoadingTask, PDFWorker } from "pdfjs-dist";
 import { takeOfficeDownload } from "./officeDownload";
-import { previewFontScope } from "./pdfFonts";
 import { releasingWorker } from "./releasingWorker";
 
 type PdfLibrary = typeof import("pdfjs-dist");
@@ -43,8 +42,8 @@ function installLibrary(pdfjs: PdfLibrary, workerSrc: string): PdfLibrary {
  * The viewer of one preview. Its worker starts at once, while the file is still on its way, and the
  * file, whose download started with the preview, is handed to pdf.js as bytes, so pdf.js reads no
  * address of its own. Closing or replacing the preview ends all of it: the download, every document
- * opened, the worker and the fonts its documents put in the page; a document still loading then is
- * never drawn, and the viewer's late events reach no one.
+ * opened and the worker; a document still loading then is never drawn, and the viewer's late events
+ * reach no one.
  */
 function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
   return defineComponent({
@@ -59,7 +58,6 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
       const worker = markRaw(new pdfjs.PDFWorker({ port: thread as never }));
       const tasks = new Set<PDFDocumentLoadingTask>();
       tasksOf.set(worker, tasks);
-      const fonts = previewFontScope();
       const options = shallowRef<Record<string, unknown>>();
       // Started with the preview, while this code was still loading.
       const download = takeOfficeDownload(props.src);
@@ -71,9 +69,22 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
       download.file
         .then(async (file) => {
           const data = new Uint8Array(await file.arrayBuffer());
-          // The character maps are read by the page, from the program's own assets, as before.
+          // The character maps are read by the page, from the program's own assets, as before. The
+          // glyphs of the fonts the document carries are drawn from the outlines pdf.js reads, not
+          // from those fonts loaded into the page: loaded, and taken out again at the close, they
+          // still left WebKitGTK's web process about 0.2 MB larger for the session with every PDF
+          // previewed; the outlines leave nothing and draw the page as fast (the fonts it names
+          // without carrying them are the system's: build-plugins/pdfViewerScripts.ts). The
+          // outlines are drawn from their figures, never turned into script: a document's font
+          // data could otherwise write script of its own into the page.
           if (!ended)
-            options.value = markRaw({ data, worker, useWorkerFetch: false, ownerDocument: fonts.document });
+            options.value = markRaw({
+              data,
+              worker,
+              useWorkerFetch: false,
+              disableFontFace: true,
+              isEvalSupported: false,
+            });
         })
         .catch(report);
 
@@ -84,7 +95,6 @@ function pdfViewerWith(viewer: Component, pdfjs: PdfLibrary): Component {
         tasks.clear();
         worker.destroy();
         thread.terminate();
-        fonts.release();
       });
       // Until the bytes are there the viewer is given no address, and shows itself empty.
       return () =>

@@ -6,7 +6,12 @@ function fakeWorker() {
   const target = new EventTarget();
   const worker = Object.assign(target, { terminate: vi.fn(), postMessage: vi.fn() });
   const deliver = (type: string) => target.dispatchEvent(new Event(type));
-  return { worker: worker as unknown as Worker, deliver, terminate: worker.terminate, post: worker.postMessage };
+  return {
+    worker: worker as unknown as Worker,
+    deliver,
+    terminate: worker.terminate,
+    post: worker.postMessage,
+  };
 }
 
 describe("releasingWorker", () => {
