@@ -132,6 +132,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "invalid number at line 1 column 23"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Decimal numbers whose nearest double differs from the significand times a power of ten: a
+// refusal quotes each as written, since the reader rounds them correctly.
+INSTANTIATE_TEST_SUITE_P(
+    CorrectlyRoundedNumbers, RejectedConfig,
+    ::testing::Values(
+        RejectCase{"tiny_below_normal", R"(["s","u","p",0,443,3e-40,null,null,true,10])",
+                   "invalid type: floating point `3e-40`, expected u16 at line 1 column 24"},
+        RejectCase{"large_exponent", R"(["s","u","p",0,443,3e25,null,null,true,10])",
+                   "invalid type: floating point `3e25`, expected u16 at line 1 column 23"},
+        RejectCase{"two_digits_large", R"(["s","u","p",0,443,80,null,null,true,15e40])",
+                   "invalid type: floating point `1.5e41`, expected u64 at line 1 column 42"},
+        RejectCase{"near_double_maximum", R"(["s","u","p",0,443,80,null,null,true,9e300])",
+                   "invalid type: floating point `9e300`, expected u64 at line 1 column 42"},
+        RejectCase{"small_negative_exponent", R"(["s","u","p",0,443,80,null,null,true,1e-30])",
+                   "invalid type: floating point `1e-30`, expected u64 at line 1 column 42"},
+        RejectCase{"fraction_and_exponent", R"(["s","u","p",0,443,80,null,null,true,5.7e-99])",
+                   "invalid type: floating point `5.7e-99`, expected u64 at line 1 column 44"},
+        RejectCase{"smallest_normal",
+                   R"(["s","u","p",0,443,80,null,null,true,2.2250738585072011e-308])",
+                   "invalid type: floating point `2.225073858507201e-308`, expected u64 at line 1 "
+                   "column 60"},
+        RejectCase{"long_integer_part",
+                   R"(["s","u","p",0,443,80,null,null,true,9007199254740993e10])",
+                   "invalid type: floating point `9.007199254740994e25`, expected u64 at line 1 "
+                   "column 56"},
+        RejectCase{"past_double_maximum", R"(["s","u","p",0,443,80,null,null,true,1.8e308])",
+                   "number out of range at line 1 column 44"},
+        RejectCase{"below_smallest_double", R"(["s","u","p",0,443,80,null,null,true,1e-400])",
+                   "invalid type: floating point `0.0`, expected u64 at line 1 column 43"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     HotKeyItems, RejectedConfig,
     ::testing::Values(

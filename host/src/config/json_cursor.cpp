@@ -1,8 +1,7 @@
 #include "config/json_cursor.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -25,17 +24,6 @@ bool overflows_i32(int value, int digit) {
 }
 
 bool is_digit(std::optional<unsigned char> c) { return c && *c >= '0' && *c <= '9'; }
-
-// Powers of ten 1e0 to 1e308, each the nearest double to the exact value.
-const std::array<double, 309>& powers_of_ten() {
-  static const std::array<double, 309> table = [] {
-    std::array<double, 309> powers{};
-    for (int i = 0; i < 309; ++i)
-      powers[i] = std::strtod(("1e" + std::to_string(i)).c_str(), nullptr);
-    return powers;
-  }();
-  return table;
-}
 
 int hex_value(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -229,6 +217,7 @@ void Cursor::skip_string() {
 // ---- numbers ----
 
 Number Cursor::read_number(bool positive) {
+  number_start_ = index_;
   auto first = next();
   if (!first) throw failure("EOF while parsing a value");
   if (*first == '0') {
@@ -346,23 +335,20 @@ double Cursor::read_exponent(bool positive, std::uint64_t significand, int expon
 }
 
 double Cursor::scale(bool positive, std::uint64_t significand, int exponent) const {
-  double value = static_cast<double>(significand);
-  const auto& powers = powers_of_ten();
-  while (true) {
-    const long long magnitude = std::llabs(static_cast<long long>(exponent));
-    if (magnitude < static_cast<long long>(powers.size())) {
-      if (exponent >= 0) {
-        value *= powers[magnitude];
-        if (std::isinf(value)) throw failure("number out of range");
-      } else {
-        value /= powers[magnitude];
-      }
-      break;
-    }
-    if (value == 0) break;
-    if (exponent >= 0) throw failure("number out of range");
-    value /= 1e308;
-    exponent += 308;
+  // The scan only checked the syntax; the value is the standard library's correctly rounded
+  // conversion of the number's own text, so that a refusal quotes the number as written.
+  const char* first = text_.data() + number_start_;
+  const char* last = text_.data() + index_;
+  double value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range) {
+    // Out of range both ways: at least 1 (more digits than the exponent takes away) is too large.
+    int digits = 0;
+    for (std::uint64_t rest = significand; rest != 0; rest /= 10) ++digits;
+    if (static_cast<long long>(digits) + exponent > 0) throw failure("number out of range");
+    value = 0;
+  } else if (error != std::errc() || end != last) {
+    throw failure("invalid number");
   }
   return positive ? value : -value;
 }

@@ -71,6 +71,7 @@ class Cursor {
 
   std::string_view text_;
   std::size_t index_ = 0;
+  std::size_t number_start_ = 0;  // where the number being read starts, after any minus
 };
 
 // Renders "{description} at line L column C" for a located failure.
