@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,7 +109,7 @@ TEST(ConfigLookup, FailingOptionPathGivesMessageAAndDefaults) {
        "config"},
       {{"app", "--config-path=" + dir.path().string()},
        "Failed to read config.json from " + dir.path().string() +
-           ": Is a directory (os error 21), using default config"},
+           ": a folder, not a regular file, using default config"},
   };
   for (const auto& c : cases) {
     auto loaded = load({c.arguments, dir.path(), dir.path() / "app"});
@@ -138,13 +139,51 @@ TEST(ConfigLookup, InvalidFileInCurrentDirectoryStopsTheSearch) {
 
 TEST(ConfigLookup, ExecutableDirectoryIsTriedAfterTheCurrentOne) {
   TempDir dir;
-  fs::create_directories(dir.path() / "cwd" / "config.json");  // a directory is not a candidate
   const fs::path beside = dir.write("bin/config.json", "[1]");
   auto loaded = load({{"app"}, dir.path() / "cwd", dir.path() / "bin" / "app"});
   EXPECT_EQ(loaded.lines, std::vector<std::string>{
                               "config.json not found or invalid at " + beside.string() +
                               ": invalid type: integer `1`, expected a string at line 1 column 2, "
                               "using default config"});
+}
+
+// A config.json that is no regular file is refused at once, named for what it is, and the
+// defaults apply; none of them is waited on or read (a FIFO without a writer would block).
+TEST(ConfigLookup, ConfigThatIsNoRegularFileIsRefusedWithoutReading) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "folder" / "config.json");
+  dir.write("bin/config.json", kValid);  // never reached: the working folder's entry is the one
+  fs::create_directories(dir.path() / "fifo");
+  ASSERT_EQ(mkfifo((dir.path() / "fifo" / "config.json").c_str(), 0600), 0);
+  fs::create_directories(dir.path() / "device");
+  fs::create_symlink("/dev/zero", dir.path() / "device" / "config.json");
+  const struct {
+    const char* folder;
+    const char* kind;
+  } cases[] = {{"folder", "a folder"}, {"fifo", "a FIFO"}, {"device", "a character device"}};
+  for (const auto& c : cases) {
+    auto loaded = load({{"app"}, dir.path() / c.folder, dir.path() / "bin" / "app"});
+    EXPECT_EQ(loaded.lines, std::vector<std::string>{"config.json not found or invalid at "
+                                                     "config.json: " +
+                                                     std::string(c.kind) +
+                                                     ", not a regular file, using default config"})
+        << c.folder;
+    EXPECT_EQ(loaded.config, default_config()) << c.folder;
+  }
+  auto given = load({{"app", "--config", "/dev/zero"}, dir.path(), std::nullopt});
+  EXPECT_EQ(given.lines, std::vector<std::string>{"Failed to read config.json from /dev/zero: a "
+                                                  "character device, not a regular file, using "
+                                                  "default config"});
+}
+
+TEST(ConfigLookup, FileAbove16MiBIsRefused) {
+  TempDir dir;
+  const fs::path big = dir.write("config.json", kValid);
+  fs::resize_file(big, 16 * 1024 * 1024 + 1);
+  auto loaded = load({{"app"}, dir.path(), std::nullopt});
+  EXPECT_EQ(loaded.lines, std::vector<std::string>{"config.json not found or invalid at "
+                                                   "config.json: the file is larger than 16 MiB, "
+                                                   "using default config"});
 }
 
 TEST(ConfigLookup, NonUtf8FileIsRejected) {

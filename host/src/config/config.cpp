@@ -1,9 +1,11 @@
 #include "config/config.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "config/json_values.h"
@@ -68,12 +70,48 @@ std::string system_error_text(int error_number) {
          ")";
 }
 
+// Larger than any configuration; a bigger "file" is refused before it is read.
+constexpr std::size_t kMaxConfigBytes = 16 * 1024 * 1024;
+
+// What a path names when it is not a regular file, in words for the line about it.
+std::string kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "an unknown kind of file";
+}
+
+Result<> check_regular(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return fail(kind_of(info.st_mode) + ", not a regular file");
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxConfigBytes) {
+    return fail("the file is larger than 16 MiB");
+  }
+  return {};
+}
+
+// Only a regular file is read: a FIFO nobody writes to would block the start for ever and a
+// device such as /dev/zero never ends. The kind is checked before opening (opening a device may
+// act on it) and again on the opened file, which non-blocking opening keeps from waiting.
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return fail(system_error_text(errno));
+  if (auto regular = check_regular(info); !regular) return fail(regular.error());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return fail(system_error_text(errno));
+  if (::fstat(fd, &info) != 0) {
+    const int error_number = errno;
+    ::close(fd);
+    return fail(system_error_text(error_number));
+  }
+  if (auto regular = check_regular(info); !regular) {
+    ::close(fd);
+    return fail(regular.error());
+  }
   std::string bytes;
   char buffer[65536];
-  while (true) {
+  while (bytes.size() <= kMaxConfigBytes) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -85,6 +123,8 @@ Result<std::string> read_whole_file(const std::filesystem::path& path) {
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
+  // A file that grew past the bound while it was read.
+  if (bytes.size() > kMaxConfigBytes) return fail("the file is larger than 16 MiB");
   return bytes;
 }
 

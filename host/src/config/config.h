@@ -41,8 +41,10 @@ Config default_config();
 // The error text is the reader's description with its place ("... at line L column C").
 Result<Config> parse_config_text(std::string_view text);
 
-// Reads one file whole and parses it; the error text is the system's for an unreadable file and
-// "stream did not contain valid UTF-8" for bytes that are not UTF-8.
+// Reads one regular file of at most 16 MiB whole and parses it; the error text is the system's for
+// an unreadable file, names what the path is when it is not a regular file (never waiting on a
+// FIFO or reading a device), and is "stream did not contain valid UTF-8" for bytes that are not
+// UTF-8.
 Result<Config> read_config_file(const std::filesystem::path& path);
 
 }  // namespace querrin

@@ -12,6 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Exists, links followed, in any form: the reading names what it is when it is no file.
+bool exists_in_any_form(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::status(path, error)) && !error;
+}
+
 // Exists (links followed) and is not a directory.
 bool is_regular_candidate(const fs::path& path) {
   std::error_code error;
@@ -99,9 +105,10 @@ Config load_config_from(const ConfigLookupInputs& inputs,
     return default_config();
   }
 
-  // Rules 2 to 4: the first existing candidate is the file, whether or not it reads.
+  // Rules 2 to 4: the first existing candidate is the file, whether or not it reads. In the working
+  // folder even a folder of that name is the one meant, and is named as a folder.
   std::optional<std::pair<fs::path, std::string>> found;  // path to read, path as reported
-  if (fs::path here = inputs.working_directory / "config.json"; is_regular_candidate(here)) {
+  if (fs::path here = inputs.working_directory / "config.json"; exists_in_any_form(here)) {
     found.emplace(here, "config.json");
   } else if (inputs.executable) {
     fs::path beside = inputs.executable->parent_path() / "config.json";
