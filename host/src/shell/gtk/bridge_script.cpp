@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "bridge/page_message.h"
+
 namespace querrin::gtk {
 namespace {
 
@@ -73,16 +75,36 @@ std::string page_origin(WebKitWebView* view) {
 
 void answer_page_message(const AppBuilder& builder, const std::string& window_label,
                          WebKitWebView* view, JSCValue* message, WebKitScriptMessageReply* reply) {
-  PageCall call{window_label, page_origin(view), "", "", Json::object()};
-  char* text = jsc_value_to_json(message, 0);
-  Json posted = Json::parse(text ? text : "null", nullptr, /*allow_exceptions=*/false);
-  g_free(text);
-  if (posted.is_object()) {
-    if (posted.contains("key") && posted["key"].is_string()) call.key = posted["key"];
-    if (posted.contains("cmd") && posted["cmd"].is_string()) call.cmd = posted["cmd"];
-    if (posted.contains("args") && posted["args"].is_object()) call.args = posted["args"];
-  }
-  Result<Json> answer = builder.page_call_handler(call);
+  // The message is read field by field from the engine's value, never turned into text whole.
+  const PostedMessage posted{
+      [message](const char* field) -> std::optional<std::string> {
+        if (!jsc_value_is_object(message)) return std::nullopt;
+        JSCValue* value = jsc_value_object_get_property(message, field);
+        std::optional<std::string> text;
+        if (jsc_value_is_string(value)) {
+          char* chars = jsc_value_to_string(value);
+          if (chars) text = chars;
+          g_free(chars);
+        }
+        g_object_unref(value);
+        return text;
+      },
+      [message]() -> std::optional<std::string> {
+        if (!jsc_value_is_object(message)) return "null";
+        JSCValue* value = jsc_value_object_get_property(message, "args");
+        char* chars = jsc_value_to_json(value, 0);
+        g_object_unref(value);
+        // No text: the engine could not write the value out (too deep for it, say).
+        if (!chars) return std::nullopt;
+        std::string text = chars;
+        g_free(chars);
+        return text;
+      },
+  };
+  Result<PageCall> call =
+      read_page_message(posted, builder.bridge_key, window_label, page_origin(view));
+  Result<Json> answer =
+      call ? builder.page_call_handler(call.value()) : Result<Json>(fail(call.error()));
   if (!answer) {
     webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
     return;
