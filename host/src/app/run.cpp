@@ -4,6 +4,7 @@
 
 #include "app/context_thread.h"
 #include "app/main_window.h"
+#include "app/page_recovery.h"
 #include "app/run_key.h"
 #include "app/single_instance.h"
 #include "assets/serve_asset.h"
@@ -36,6 +37,10 @@ int run(Shell& shell, const RunHooks& hooks) {
     report_download_failure(app, failure);
   };
   builder.asset_handler = [](const std::string& path) { return serve_asset(path); };
+  PageRecoveries recoveries;
+  builder.page_process_ended = [&shell, &recoveries](const std::string& reason) {
+    return recoveries.after_page_ended(shell, reason, std::chrono::steady_clock::now());
+  };
   builder.page_navigation_policy = [&shell](const PageNavigation& navigation) {
     return decide_page_navigation(shell, navigation);
   };

@@ -45,6 +45,17 @@ enum class InstanceClaim {
   HeldButSilent,
 };
 
+// What window "main" shows after the web process of its page ended.
+struct PageRecovery {
+  enum class Kind {
+    // The client's start page again, in a new web process; local storage and sign-in stay.
+    LoadClientAgain,
+    // `stopped_page`, a plain page of its own, instead of the client.
+    ShowStopped,
+  } kind = Kind::LoadClientAgain;
+  std::string stopped_page;  // HTML, for ShowStopped
+};
+
 // The program's choices, handed to the shell before the loop starts. Every handler runs on the main
 // thread (the release of a shortcut may be reported from another thread).
 struct AppBuilder {
@@ -60,6 +71,9 @@ struct AppBuilder {
   std::function<bool(const PageNavigation&)> page_navigation_policy;
   // Told of every download (a server file, a file the page generates) that saved no file.
   std::function<void(const DownloadFailure&)> download_failed;
+  // Told that the web process of window "main"'s page ended (`reason` in words); answers what the
+  // window shows next. Unset, the window loads the client again. Pop-up windows simply close.
+  std::function<PageRecovery(const std::string& reason)> page_process_ended;
   // Serves a request path of the program's own origin (the page and its assets).
   std::function<AssetResponse(const std::string& path)> asset_handler;
   // The per-run key the bridge script carries; the page-call handler checks it.
@@ -80,13 +94,15 @@ class Shell {
 
   // Where the web view keeps this user's persistent data (local storage) for `app_identifier`:
   // made when missing, and resolved (absolute, links followed), so that every start on the same
-  // folder names it alike. An error when it cannot be made.
+  // folder names it alike. An error when it cannot be made, or when it exists but cannot be
+  // written (then it is left as it is).
   virtual Result<std::string> data_folder(const std::string& app_identifier) = 0;
 
   // Claims the one running instance for `instance_id` on the desktop session; call it before run().
   // Once claimed, each later start that claims the same id makes `on_later_start` run on the main
-  // thread while the loop runs. An error means nothing could be claimed (no session bus, say): the
-  // process then runs on its own, as if alone.
+  // thread while the loop runs. An owner that does not answer within a few seconds is
+  // HeldButSilent. An error means nothing could be claimed (no session bus): the process then runs
+  // on its own, as if alone.
   virtual Result<InstanceClaim> claim_instance(const std::string& instance_id,
                                                std::function<void()> on_later_start) = 0;
 

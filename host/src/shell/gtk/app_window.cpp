@@ -13,6 +13,18 @@ namespace {
 
 bool is_main(const WindowSettings& settings) { return settings.label == "main"; }
 
+std::string termination_reason_text(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "it crashed or was killed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "it exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "it was ended on request";
+  }
+  return "for an unknown reason";
+}
+
 WebKitUserContentManager* bridged_content_manager(const AppBuilder& builder) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   const std::string source = bridge_script_source(builder.bridge_key);
@@ -86,6 +98,7 @@ AppWindow::AppWindow(const WindowSettings& settings, const AppBuilder& builder,
     g_signal_connect(manager, "script-message-with-reply-received::querrin",
                      G_CALLBACK(on_page_message), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
     refuse_outside_drops(view_);
   }
   g_object_unref(manager);
@@ -284,8 +297,10 @@ void AppWindow::on_destroy(GtkWidget*, gpointer self) {
 // goes on to the pop-up handling.
 gboolean AppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self) {
-  const auto& policy = static_cast<AppWindow*>(self)->builder_.page_navigation_policy;
-  if (!policy) return FALSE;
+  auto* window = static_cast<AppWindow*>(self);
+  const auto& policy = window->builder_.page_navigation_policy;
+  // The stopped page is the host's own, written in place of the client; it has no script.
+  if (!policy || window->shows_stopped_page_) return FALSE;
   const char* uri = nullptr;
   bool main_frame_response = false;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
@@ -306,6 +321,27 @@ gboolean AppWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
   if (uri && policy(PageNavigation{uri, main_frame_response})) return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// Without a new load the view keeps the dead page's last picture and answers nothing.
+void AppWindow::on_web_process_terminated(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* window = static_cast<AppWindow*>(self);
+  const std::string text = termination_reason_text(reason);
+  PageRecovery next = window->builder_.page_process_ended
+                          ? window->builder_.page_process_ended(text)
+                          : PageRecovery{};
+  if (next.kind == PageRecovery::Kind::ShowStopped) {
+    window->shows_stopped_page_ = true;
+    webkit_web_view_load_html(view, next.stopped_page.c_str(), "about:blank");
+    return;
+  }
+  // The address the client showed (its route), else its start page.
+  const char* shown = webkit_web_view_get_uri(view);
+  const std::string address = shown && is_own_page_address(shown)
+                                  ? std::string(shown)
+                                  : start_page_address(window->settings_.url);
+  webkit_web_view_load_uri(view, address.c_str());
 }
 
 gboolean AppWindow::on_page_message(WebKitUserContentManager*, JSCValue* message,

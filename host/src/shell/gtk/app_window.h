@@ -52,6 +52,8 @@ class AppWindow : public Window {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
   static gboolean on_page_message(WebKitUserContentManager*, JSCValue* message,
                                   WebKitScriptMessageReply* reply, gpointer self);
 
@@ -66,6 +68,8 @@ class AppWindow : public Window {
   std::vector<EventHandler> handlers_;
   std::function<void()> on_destroyed_;
   WindowSettings settings_;
+  // Set once the window shows the page saying that the client stopped, instead of the client.
+  bool shows_stopped_page_ = false;
 };
 
 }  // namespace querrin::gtk

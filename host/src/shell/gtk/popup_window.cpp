@@ -111,6 +111,11 @@ void open_popup(WebKitWebContext* context, const char* uri) {
   g_signal_connect(view, "notify::title", G_CALLBACK(follow_title), window);
   g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), window);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), window);
+  // A pop-up whose web process ended has nothing left to show.
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason,
+                                  gpointer window) { destroy_later(window); }),
+                   window);
   connect_popups(view, context);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   // A download window never shows anything.
