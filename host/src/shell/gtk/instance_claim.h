@@ -32,7 +32,8 @@ struct BusClaim {
   std::unique_ptr<InstanceRegistration> held;  // set for Claimed only
 };
 
-// Claims `id`; an error when the id is not a valid application id or there is no session bus.
+// Claims `id`; an error when the id is not a valid application id or there is no session bus. An
+// owner that does not answer within a few seconds (stopped, hung) is HeldButSilent.
 Result<BusClaim> claim_instance_on_bus(const std::string& id, std::function<void()> on_later_start);
 
 }  // namespace querrin::gtk
