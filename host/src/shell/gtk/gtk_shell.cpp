@@ -32,7 +32,29 @@ std::string no_x11_display_text() {
 
 }  // namespace
 
-GtkShell::~GtkShell() { close_everything(); }
+GtkShell::~GtkShell() {
+  close_everything();
+  if (session_bus_) {
+    g_signal_handlers_disconnect_by_data(session_bus_, this);
+    g_object_unref(session_bus_);
+  }
+}
+
+// The process's shared session-bus connection (the one-instance claim and the tray use it) would
+// end the process when the bus goes away; the window, its page and the hot keys need no bus.
+void GtkShell::outlive_the_session_bus() {
+  if (session_bus_) return;
+  session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!session_bus_) return;
+  g_dbus_connection_set_exit_on_close(session_bus_, FALSE);
+  g_signal_connect(session_bus_, "closed",
+                   G_CALLBACK(+[](GDBusConnection*, gboolean, GError*, gpointer self) {
+                     static_cast<GtkShell*>(self)->print_out(
+                         "The session bus went away: the window, its page and the hot keys go "
+                         "on; the tray icon and the one-instance check are gone with it");
+                   }),
+                   this);
+}
 
 void GtkShell::close_everything() {
   tray_.reset();
@@ -52,6 +74,7 @@ Result<std::string> GtkShell::data_folder(const std::string& app_identifier) {
 
 Result<InstanceClaim> GtkShell::claim_instance(const std::string& instance_id,
                                                std::function<void()> on_later_start) {
+  outlive_the_session_bus();
   auto claimed = claim_instance_on_bus(instance_id, [handler = std::move(on_later_start)] {
     // A start over D-Bus carries no X time stamp; let the window take GDK's latest user time.
     note_user_time(GDK_CURRENT_TIME);
@@ -69,6 +92,7 @@ Result<int> GtkShell::run(const AppBuilder& builder) {
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return fail(no_x11_display_text());
   builder_ = builder;
+  outlive_the_session_bus();
 
   auto context = create_web_context({builder_.app_identifier, builder_.asset_handler});
   if (!context) return fail(context.error());

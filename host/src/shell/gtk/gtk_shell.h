@@ -39,6 +39,7 @@ class GtkShell : public Shell {
   enum class Loop { NotStarted, Running, Ended };
 
   void connect_automation();
+  void outlive_the_session_bus();
   void close_everything();
 
   AppBuilder builder_;
@@ -47,6 +48,7 @@ class GtkShell : public Shell {
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<GlobalShortcuts> shortcuts_;
   std::unique_ptr<InstanceRegistration> instance_;
+  GDBusConnection* session_bus_ = nullptr;  // the shared connection, watched for its end
   Loop loop_ = Loop::NotStarted;
   std::optional<int> exit_code_;
 };
