@@ -45,7 +45,7 @@ RunHooks quiet_hooks(int& setups) {
   return hooks;
 }
 
-TEST(InstanceClaim, AStartGoesOnOnlyWhenItHoldsItsFolderOrCannotAsk) {
+TEST(InstanceClaim, AStartGoesOnOnlyWhenItHoldsItsUsableFolderOrHasNoBus) {
   const std::string folder = "/home/user/.local/share/com.tovaris.querrin";
   struct Case {
     const char* name;
@@ -78,9 +78,15 @@ TEST(InstanceClaim, AStartGoesOnOnlyWhenItHoldsItsFolderOrCannotAsk) {
       {"no data folder",
        fail("cannot create /x: Permission denied"),
        InstanceClaim::BroughtForward,
-       -1,
-       {"Running without the one-instance check: cannot create /x: Permission denied"},
-       {}},
+       1,
+       {},
+       {"cannot create /x: Permission denied"}},
+      {"read-only data folder",
+       fail("the data folder /x is read-only: Read-only file system"),
+       InstanceClaim::Claimed,
+       1,
+       {},
+       {"the data folder /x is read-only: Read-only file system"}},
   };
   for (const Case& c : cases) {
     FakeShell shell;

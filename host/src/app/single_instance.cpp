@@ -31,10 +31,11 @@ std::string instance_id_for(const std::string& app_identifier, const std::string
 std::optional<int> claim_own_instance(Shell& shell, const std::string& app_identifier,
                                       std::function<void()> on_later_start) {
   const std::string unchecked = "Running without the one-instance check: ";
+  // Without its data folder the web view cannot run at all: one line says why, and the start ends.
   auto folder = shell.data_folder(app_identifier);
   if (!folder) {
-    shell.print_out(unchecked + folder.error());
-    return std::nullopt;
+    shell.print_err(folder.error());
+    return kStartupFailureExitCode;
   }
   auto claim = shell.claim_instance(instance_id_for(app_identifier, folder.value()),
                                     std::move(on_later_start));

@@ -16,8 +16,9 @@ namespace querrin {
 std::string instance_id_for(const std::string& app_identifier, const std::string& data_folder);
 
 // Claims the instance of this user's data folder. Answers the exit code to end with at once when
-// another process is the one (one line says what happened), or nothing when this process goes on:
-// it claimed the folder, or no claim could be made (one line says why).
+// another process is the one, answering or not, or the data folder cannot be used (one line says
+// what happened), or nothing when this process goes on: it claimed the folder, or there is no
+// session bus to claim it on (one line says why).
 std::optional<int> claim_own_instance(Shell& shell, const std::string& app_identifier,
                                       std::function<void()> on_later_start);
 

@@ -1,10 +1,13 @@
 #include "shell/gtk/web_context.h"
 
 #include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "shell/gtk/script_heap.h"
 #include "shell/gtk/web_memory.h"
@@ -14,8 +17,21 @@ namespace {
 
 constexpr const char* kOwnAuthority = "querrin://localhost";
 
-// Creates the folder (and its parents) for the user alone, also tightening an existing one.
-Result<> make_private_dir(const std::string& path) {
+// Creates the folder (and its parents) for the user alone, also tightening an existing one. An
+// existing folder that cannot be written (a read-only mount, say) is refused untouched.
+Result<> make_private_dir(const std::string& path, const char* what) {
+  struct stat info {};
+  if (g_stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (access(path.c_str(), W_OK | X_OK) != 0) {
+      return fail(std::string("the ") + what + " folder " + path +
+                  " is read-only: " + std::strerror(errno));
+    }
+    if ((info.st_mode & 0777) != 0700 && g_chmod(path.c_str(), 0700) != 0) {
+      return fail(std::string("cannot make the ") + what + " folder " + path +
+                  " private: " + std::strerror(errno));
+    }
+    return {};
+  }
   if (g_mkdir_with_parents(path.c_str(), 0700) != 0 || g_chmod(path.c_str(), 0700) != 0) {
     return fail("cannot create " + path + ": " + std::strerror(errno));
   }
@@ -77,8 +93,8 @@ Result<WebDataFolders> web_data_folders(const std::string& app_identifier) {
     folders.data = std::string(g_get_user_data_dir()) + "/" + app_identifier;
     folders.cache = std::string(g_get_user_cache_dir()) + "/" + app_identifier;
   }
-  for (std::string* dir : {&folders.data, &folders.cache}) {
-    if (auto made = make_private_dir(*dir); !made) return fail(made.error());
+  for (auto [dir, what] : {std::pair{&folders.data, "data"}, std::pair{&folders.cache, "cache"}}) {
+    if (auto made = make_private_dir(*dir, what); !made) return fail(made.error());
     auto resolved = resolve_path(*dir);
     if (!resolved) return fail(resolved.error());
     *dir = resolved.value();
