@@ -159,6 +159,31 @@ class DownloadFolder : public ::testing::Test {
   std::vector<std::string> stagings_;
 };
 
+// A start removes the staging folders of downloads that ended with their program, and only those:
+// a running download's (this program's or another's on the same download folder) keeps its lock.
+TEST_F(DownloadFolder, AStartRemovesOnlyTheStagingFoldersNoRunningDownloadHolds) {
+  const std::string left = fs::path(stage("partial")).parent_path().string();
+  const std::string running = fs::path(stage("arriving")).parent_path().string();
+  StagingLock held = hold_staging_folder(running);
+  ASSERT_TRUE(held.held());
+  std::ofstream(folder_ + "/.querrin-download-note") << "THE USER'S FILE";
+  fs::create_directories(folder_ + "/elsewhere");
+  std::ofstream(folder_ + "/elsewhere/keep") << "KEEP";
+  fs::create_directory_symlink(folder_ + "/elsewhere", folder_ + "/.querrin-download-link");
+
+  EXPECT_EQ(remove_abandoned_staging_folders(folder_), 1);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(names(),
+            (std::set<std::string>{fs::path(running).filename().string(), ".querrin-download-note",
+                                   "elsewhere", ".querrin-download-link"}));
+  EXPECT_EQ(read("elsewhere/keep"), "KEEP");
+  EXPECT_TRUE(fs::exists(running + "/incoming"));
+
+  held = StagingLock();  // the download ended with its program
+  EXPECT_EQ(remove_abandoned_staging_folders(folder_), 1);
+  EXPECT_FALSE(fs::exists(running));
+}
+
 TEST_F(DownloadFolder, KeepsTheUsersFileAndSavesEachDownloadUnderAFreeName) {
   std::ofstream(folder_ + "/report.txt") << "THE USER'S OWN REPORT";
   for (const char* content : {"first", "second"}) {

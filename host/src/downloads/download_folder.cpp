@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,35 @@
 
 namespace querrin {
 namespace {
+
+constexpr std::string_view kStagingPrefix = ".querrin-download-";
+
+// The folder's own lock; flock locks belong to the open file, so they end with the process.
+int lock_folder(int at, const char* path) {
+  const int fd = openat(at, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Empties a locked staging folder through its descriptor (no path is followed) and removes it.
+bool remove_locked_folder(int parent, int folder, const char* name) {
+  const int listing = dup(folder);
+  if (listing < 0) return false;
+  if (DIR* dir = fdopendir(listing)) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string entry_name = entry->d_name;
+      if (entry_name != "." && entry_name != "..") unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(dir);
+  } else {
+    close(listing);
+  }
+  return unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
 
 // More numbered names than any folder holds of one name; past them the folder is considered full.
 constexpr unsigned kMaxNumberedNames = 10000;
@@ -46,7 +76,7 @@ bool name_refused(int error) { return error == ENAMETOOLONG || error == EINVAL |
 }  // namespace
 
 Result<std::string> make_staging_folder(const std::string& folder) {
-  std::string pattern = folder + "/.querrin-download-XXXXXX";
+  std::string pattern = folder + "/" + std::string(kStagingPrefix) + "XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (!mkdtemp(path.data()))
@@ -63,6 +93,50 @@ void remove_staging_folder(const std::string& staging) {
     closedir(dir);
   }
   rmdir(staging.c_str());
+}
+
+StagingLock::StagingLock(StagingLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+StagingLock& StagingLock::operator=(StagingLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+StagingLock::~StagingLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+StagingLock hold_staging_folder(const std::string& staging) {
+  return StagingLock(lock_folder(AT_FDCWD, staging.c_str()));
+}
+
+int remove_abandoned_staging_folders(const std::string& folder) {
+  const int parent = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return 0;
+  std::vector<std::string> candidates;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name.starts_with(kStagingPrefix) && name.size() > kStagingPrefix.size()) {
+        candidates.emplace_back(name);
+      }
+    }
+    closedir(dir);
+  }
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    // Only a real folder (no link) whose lock nobody holds.
+    const int locked = lock_folder(parent, name.c_str());
+    if (locked < 0) continue;
+    if (remove_locked_folder(parent, locked, name.c_str())) ++removed;
+    close(locked);
+  }
+  close(parent);
+  return removed;
 }
 
 std::string download_name_in(const std::string& folder, std::string_view suggested) {

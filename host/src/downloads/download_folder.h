@@ -19,6 +19,29 @@ Result<std::string> make_staging_folder(const std::string& folder);
 // Removes a staging folder with whatever the engine left in it.
 void remove_staging_folder(const std::string& staging);
 
+// The lock a running download holds on its staging folder, released when destroyed (or when the
+// process ends, however it ends). Programs on other data folders may share the download folder,
+// so a folder's lock, not its owner's name, tells a running download from an abandoned one.
+class StagingLock {
+ public:
+  StagingLock() = default;
+  explicit StagingLock(int fd) : fd_(fd) {}
+  StagingLock(StagingLock&& other) noexcept;
+  StagingLock& operator=(StagingLock&& other) noexcept;
+  ~StagingLock();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Takes the lock of a staging folder this process made; not held when the folder is gone.
+StagingLock hold_staging_folder(const std::string& staging);
+
+// Removes the staging folders in `folder` whose download no running program holds (left by a
+// program that ended during a download) and answers how many it removed.
+int remove_abandoned_staging_folders(const std::string& folder);
+
 // Gives the staged file its final name in `folder`, derived from `suggested`, and answers the final
 // path; a name the file system refuses falls back to the fallback stem. The staged file is gone
 // afterwards unless placing failed.

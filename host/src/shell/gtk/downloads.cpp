@@ -20,6 +20,7 @@ struct DownloadJob {
   WebKitWebContext* context;
   std::string folder;
   std::string staging;
+  StagingLock staging_lock;  // held while the download runs
   std::string suggested;
   std::optional<std::string> failure;  // the first reason wins
 
@@ -28,10 +29,15 @@ struct DownloadJob {
   }
 };
 
-// XDG_DOWNLOAD_DIR of the user's folders, else the home folder; made when missing.
-std::string download_folder() {
+// XDG_DOWNLOAD_DIR of the user's folders, else the home folder.
+std::string download_folder_path() {
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  const std::string path = folder && *folder ? folder : g_get_home_dir();
+  return folder && *folder ? folder : g_get_home_dir();
+}
+
+// The download folder, made when missing.
+std::string download_folder() {
+  const std::string path = download_folder_path();
   g_mkdir_with_parents(path.c_str(), 0755);
   return path;
 }
@@ -79,6 +85,7 @@ gboolean decide_destination(WebKitDownload* download, const char* suggested, gpo
     return TRUE;
   }
   job->staging = staging.value();
+  job->staging_lock = hold_staging_folder(job->staging);
   const std::string staged = job->staging + "/" + kStagedName;
   gchar* uri = g_filename_to_uri(staged.c_str(), nullptr, nullptr);
   webkit_download_set_allow_overwrite(download, FALSE);
@@ -105,6 +112,7 @@ void on_finished(WebKitDownload* download, gpointer) {
       }
     }
     remove_staging_folder(job->staging);
+    job->staging_lock = StagingLock();
   } else {
     job->fail_with("the download never started");
   }
@@ -117,7 +125,7 @@ void on_finished(WebKitDownload* download, gpointer) {
 }
 
 void on_download_started(WebKitWebContext* context, WebKitDownload* download, gpointer) {
-  auto* job = new DownloadJob{context, download_folder(), {}, {}, {}};
+  auto* job = new DownloadJob{context, download_folder(), {}, {}, {}, {}};
   if (WebKitURIRequest* request = webkit_download_get_request(download)) {
     job->suggested = file_name_of_address(webkit_uri_request_get_uri(request));
   }
@@ -131,6 +139,8 @@ void on_download_started(WebKitWebContext* context, WebKitDownload* download, gp
 }  // namespace
 
 void watch_downloads(WebKitWebContext* context, const DownloadFailureHandler* report) {
+  // A program that ended during a download (its Exit, a logout) left its staging folder behind.
+  remove_abandoned_staging_folders(download_folder_path());
   g_object_set_data(G_OBJECT(context), kReporterKey, const_cast<DownloadFailureHandler*>(report));
   g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
 }

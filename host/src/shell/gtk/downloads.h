@@ -14,7 +14,8 @@ namespace querrin::gtk {
 
 using DownloadFailureHandler = std::function<void(const DownloadFailure&)>;
 
-// Handles the context's downloads from now on; `report` must outlive the context.
+// Handles the context's downloads from now on, after removing the staging folders that downloads
+// of ended programs left; `report` must outlive the context.
 void watch_downloads(WebKitWebContext* context, const DownloadFailureHandler* report);
 
 // Tells the program of a download that failed before it started (the server refused the file or
