@@ -13,6 +13,7 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.error
 import urllib.request
@@ -94,13 +95,26 @@ def free_port():
 class Host:
     """The program started directly."""
 
-    def __init__(self, data_dir=None, extra_env=None, app_args=()):
+    def __init__(self, data_dir=None, extra_env=None, app_args=(), cwd=None):
         self.own_data = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="querrin-data-")
         env = dict(os.environ, QUERRIN_TEST_DATA_DIR=self.data_dir, **(extra_env or {}))
         self.process = subprocess.Popen(
-            [APP, *app_args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+            [APP, *app_args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            cwd=cwd,
         )
+        # Standard output read as it comes, for tests that wait for a line while the program runs.
+        self.out_lines = []
+        self._reader = threading.Thread(target=self._read_out, daemon=True)
+        self._reader.start()
+
+    def _read_out(self):
+        for line in self.process.stdout:
+            self.out_lines.append(line.rstrip("\n"))
+
+    def printed(self, text):
+        """The lines printed so far that hold `text`."""
+        return [line for line in list(self.out_lines) if text in line]
 
     def window(self, timeout=20):
         ids = wait_until(lambda: window_ids("Querrin", self.process.pid), timeout)
@@ -111,10 +125,12 @@ class Host:
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-        out, err = self.process.communicate(timeout=10)
+        err = self.process.stderr.read()
+        self.process.wait(timeout=10)
+        self._reader.join(10)
         if self.own_data:
             shutil.rmtree(self.data_dir, ignore_errors=True)
-        return out, err
+        return "".join(line + "\n" for line in self.out_lines), err
 
 
 class DrivenHost:

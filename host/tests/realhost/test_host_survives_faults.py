@@ -1,0 +1,229 @@
+"""The program under faults of its own surroundings: its page's web process killed (the client comes
+back, once), config.json that is no file, a second start beside a stopped first one, the session
+bus ending, a read-only data folder, and the staging folders of downloads cut off by the program's
+end."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+from fake_client import TOKEN, driven_host, fake_server, open_signed_in
+from querrin_host import APP, Host, wait_until, window_ids
+from web_processes import WEB_PROCESS, children
+
+SEARCH_READY = "!!document.querySelector('.search-input input')"
+
+
+def web_process(pid):
+    return children(pid).get(WEB_PROCESS)
+
+
+def stored_token(data_dir):
+    """Whether the engine has written the token of local storage to disk."""
+    for folder, _, names in os.walk(os.path.join(data_dir, "data")):
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as stored:
+                data = stored.read()
+            if TOKEN.encode("utf-16-le") in data or TOKEN.encode() in data:
+                return True
+    return False
+
+
+class WebProcessKilledTest(unittest.TestCase):
+    """WebDriver ends its session when the page's process dies, so the page is watched from the
+    fake server's log and typed into with the real keyboard."""
+
+    def test_the_client_comes_back_once_and_then_says_it_stopped(self):
+        fake = fake_server(self.addCleanup)
+        signing_in = driven_host(self.addCleanup)
+        open_signed_in(signing_in, fake.base, "/search", SEARCH_READY)
+        self.assertTrue(wait_until(lambda: stored_token(signing_in.data_dir), 15))
+        data_dir = tempfile.mkdtemp(prefix="querrin-crash-")
+        self.addCleanup(shutil.rmtree, data_dir, True)
+        shutil.copytree(signing_in.data_dir, data_dir, dirs_exist_ok=True)
+        signing_in.stop()
+
+        host = Host(data_dir=data_dir)
+        self.addCleanup(host.stop)
+        window = host.window()
+        pid = host.process.pid
+        self.assertTrue(wait_until(lambda: fake.logged("GET", "/api/ver"), 20))
+        first = web_process(pid)
+        calls_before = len(fake.log())
+        os.kill(first, signal.SIGKILL)
+
+        self.assertTrue(wait_until(lambda: host.printed("loading the client again"), 15),
+                        host.out_lines)
+        # A new web process shows the client again, still signed in: a search typed answers.
+        self.assertTrue(wait_until(lambda: len(fake.log()) > calls_before, 20))
+        second = web_process(pid)
+        self.assertNotIn(second, (None, first))
+        typed = "reloaded"
+        searched = lambda: [e for e in fake.logged("POST", "/api/search") if typed in e["rawBody"]]
+        for _ in range(3):  # the box takes the keys once the reloaded page has focused it
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False)
+            subprocess.run(["xdotool", "type", "--delay", "30", typed], check=True)
+            if wait_until(searched, 5):
+                break
+        self.assertTrue(searched(), [e["path"] for e in fake.log()])
+        self.assertEqual(searched()[0]["headers"]["authorization"], TOKEN)
+
+        # Ended again within 30 s of the reload: no reload loop, the stopped page and its line.
+        os.kill(second, signal.SIGKILL)
+        self.assertTrue(wait_until(lambda: host.printed("the client stopped"), 15), host.out_lines)
+        self.assertEqual(
+            host.printed("The client's web process ended"),
+            ["The client's web process ended (it crashed or was killed): loading the client again",
+             "The client's web process ended (it crashed or was killed) again within 30 s of "
+             "loading it again: the client stopped; restart the program (Exit in its tray menu, "
+             "then start Querrin again)"])
+        self.assertTrue(wait_until(lambda: web_process(pid) not in (None, second), 15))
+        self.assertIsNone(host.process.poll())
+        self.assertEqual(window_ids("Querrin", pid), [window])
+
+
+class OddConfigFileTest(unittest.TestCase):
+    def test_a_config_that_is_no_file_is_refused_and_the_start_goes_on(self):
+        work = tempfile.mkdtemp(prefix="querrin-odd-config-")
+        self.addCleanup(shutil.rmtree, work, True)
+        fifo = os.path.join(work, "config.json")
+        os.mkfifo(fifo)  # nobody ever writes to it
+        link = os.path.join(work, "zero.json")
+        os.symlink("/dev/zero", link)
+        cases = [
+            ("a FIFO in the working folder", {"cwd": work},
+             "config.json not found or invalid at config.json: a FIFO, not a regular file, "
+             "using default config"),
+            ("a link to /dev/zero as --config", {"app_args": ["--config", link]},
+             f"Failed to read config.json from {link}: a character device, not a regular file, "
+             "using default config"),
+        ]
+        for name, options, line in cases:
+            with self.subTest(name):
+                host = Host(**options)
+                try:
+                    host.window()  # the usual start: window, tray and hot keys set up
+                    self.assertIsNone(host.process.poll())
+                finally:
+                    out, _ = host.stop()
+                self.assertEqual([l for l in out.splitlines() if "config.json" in l], [line])
+                # The defaults name no hot keys.
+                self.assertIn("No hotkeys configured, skipping hotkey registration", out)
+
+
+class StoppedFirstInstanceTest(unittest.TestCase):
+    def test_a_second_start_beside_a_stopped_first_one_ends_with_status_1(self):
+        first = Host()
+        self.addCleanup(first.stop)
+        first.window()
+        os.kill(first.process.pid, signal.SIGSTOP)
+        self.addCleanup(os.kill, first.process.pid, signal.SIGCONT)
+
+        second = subprocess.Popen([APP], env=dict(os.environ, QUERRIN_TEST_DATA_DIR=first.data_dir),
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(second.kill)
+        web_processes = set()
+
+        def ended():
+            web_processes.update(name for name in children(second.pid) if name == WEB_PROCESS)
+            return second.poll() is not None
+
+        # Well past the claim's few seconds; the bus's own 25 s wait would end as a start beside.
+        self.assertTrue(wait_until(ended, 60), "the second start runs beside the stopped one")
+        out, err = second.communicate()
+        folder = os.path.realpath(os.path.join(first.data_dir, "data"))
+        self.assertEqual(second.returncode, 1, out + err)
+        self.assertEqual(err, f"Querrin already runs on the data folder {folder}, but it did not "
+                              "answer the request to come forward\n")
+        self.assertEqual(out, "")
+        self.assertEqual(web_processes, set())
+
+
+class SessionBusEndedTest(unittest.TestCase):
+    def test_the_program_keeps_running_and_says_so(self):
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(bus.wait, 10)
+        self.addCleanup(bus.kill)
+        address = bus.stdout.readline().strip()
+        host = Host(extra_env={"DBUS_SESSION_BUS_ADDRESS": address})
+        self.addCleanup(host.stop)
+        window = host.window()
+
+        bus.kill()
+        self.assertTrue(wait_until(lambda: host.printed("The session bus went away"), 15),
+                        host.out_lines)
+        self.assertIsNone(host.process.poll())
+        # The window still answers the desktop: Show/Hide by the window manager.
+        subprocess.run(["wmctrl", "-i", "-c", window], check=True)
+        self.assertTrue(wait_until(lambda: not window_ids("Querrin", host.process.pid), 10))
+        self.assertIsNone(host.process.poll())
+
+
+@unittest.skipUnless(os.geteuid() == 0, "mounting a read-only folder needs root")
+class ReadOnlyDataFolderTest(unittest.TestCase):
+    def test_a_read_only_data_folder_is_refused_untouched_with_its_line(self):
+        mounted = tempfile.mkdtemp(prefix="querrin-read-only-")
+        self.addCleanup(os.rmdir, mounted)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", mounted], check=True)
+        self.addCleanup(subprocess.run, ["umount", mounted], check=False)
+        for name in ("data", "cache"):
+            os.mkdir(os.path.join(mounted, name), 0o755)
+        subprocess.run(["mount", "-o", "remount,ro", mounted], check=True)
+
+        start = subprocess.run([APP], env=dict(os.environ, QUERRIN_TEST_DATA_DIR=mounted),
+                               capture_output=True, text=True, timeout=60, check=False)
+        self.assertEqual(start.returncode, 1, start.stdout + start.stderr)
+        self.assertEqual(start.stderr, f"the data folder {mounted}/data is read-only: "
+                                       "Read-only file system\n")
+        self.assertEqual(start.stdout, "")
+        self.assertEqual(os.stat(os.path.join(mounted, "data")).st_mode & 0o777, 0o755)
+
+
+class StagingFoldersTest(unittest.TestCase):
+    def setUp(self):
+        work = tempfile.mkdtemp(prefix="querrin-staging-")
+        self.addCleanup(shutil.rmtree, work, True)
+        self.downloads = os.path.join(work, "downloads")
+        os.makedirs(os.path.join(work, "config"))
+        os.makedirs(self.downloads)
+        with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
+            dirs.write(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
+        self.env = {"XDG_CONFIG_HOME": os.path.join(work, "config")}
+        self.fake = fake_server(self.addCleanup)
+        self.fake.script("GET", "/api/download/srv/big.bin", mode="stall", body="x" * 65536)
+
+    def staging(self):
+        return sorted(n for n in os.listdir(self.downloads) if n.startswith(".querrin-download-"))
+
+    def start_download(self, host):
+        open_signed_in(host, self.fake.base, "/search", SEARCH_READY)
+        host.eval(f"(window.open({self.fake.base!r} + '/api/download/srv/big.bin?Authorization="
+                  f"{TOKEN}&x-proxy=local'), 1)")
+        folders = wait_until(self.staging, 15)
+        self.assertTrue(folders, os.listdir(self.downloads))
+        return folders[0]
+
+    def test_a_start_removes_the_folders_of_cut_downloads_and_keeps_a_running_ones(self):
+        # A download cut by its program's end (killed, as at a logout).
+        cut = driven_host(self.addCleanup, extra_env=self.env)
+        left = self.start_download(cut)
+        cut.stop()
+        self.assertEqual(self.staging(), [left])
+
+        # Another program on its own data folder, its download still arriving, shares the folder.
+        running = driven_host(self.addCleanup, extra_env=self.env)
+        self.assertTrue(wait_until(lambda: left not in self.staging(), 15), self.staging())
+        kept = self.start_download(running)
+
+        later = driven_host(self.addCleanup, extra_env=self.env)
+        self.assertEqual(later.eval("1 + 1"), 2)  # started, its clean-up done
+        self.assertEqual(self.staging(), [kept])
+        self.assertIsNone(running.ended())
+
+
+if __name__ == "__main__":
+    unittest.main()
