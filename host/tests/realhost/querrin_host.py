@@ -95,7 +95,7 @@ def free_port():
 class Host:
     """The program started directly."""
 
-    def __init__(self, data_dir=None, extra_env=None, app_args=(), cwd=None):
+    def __init__(self, data_dir=None, extra_env=None, app_args=(), cwd=None, watch_output=False):
         self.own_data = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="querrin-data-")
         env = dict(os.environ, QUERRIN_TEST_DATA_DIR=self.data_dir, **(extra_env or {}))
@@ -103,10 +103,13 @@ class Host:
             [APP, *app_args], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
             cwd=cwd,
         )
-        # Standard output read as it comes, for tests that wait for a line while the program runs.
+        # With `watch_output`, standard output is read as it comes (`out_lines`, `printed`), for tests
+        # that wait for a line while the program runs; others read `process.stdout` themselves.
         self.out_lines = []
-        self._reader = threading.Thread(target=self._read_out, daemon=True)
-        self._reader.start()
+        self._reader = None
+        if watch_output:
+            self._reader = threading.Thread(target=self._read_out, daemon=True)
+            self._reader.start()
 
     def _read_out(self):
         for line in self.process.stdout:
@@ -125,12 +128,16 @@ class Host:
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-        err = self.process.stderr.read()
-        self.process.wait(timeout=10)
-        self._reader.join(10)
+        if self._reader:
+            err = self.process.stderr.read()
+            self.process.wait(timeout=10)
+            self._reader.join(10)
+            out = "".join(line + "\n" for line in self.out_lines)
+        else:
+            out, err = self.process.communicate(timeout=10)
         if self.own_data:
             shutil.rmtree(self.data_dir, ignore_errors=True)
-        return "".join(line + "\n" for line in self.out_lines), err
+        return out, err
 
 
 class DrivenHost:
