@@ -81,7 +81,7 @@ describe("useSearchRowActions", () => {
     expect(entered).toEqual(["D:\\docs"]);
   });
 
-  it("Preview hands the file to the preview dialog and opens it", () => {
+  it("Preview hands the file, with its size, to the preview dialog and opens it", () => {
     const { handlers, previewVisible, previewFileInfo } = actions();
     handlers.handlePreview({ ...FILE, size: 99 });
     expect(previewVisible.value).toBe(true);
@@ -90,6 +90,7 @@ describe("useSearchRowActions", () => {
       full_path: "/srv/a/b.txt",
       server_name: "nas",
       folder: false,
+      size: 99,
     });
   });
 });

@@ -59,6 +59,7 @@ export function useRowActions(options: RowActionOptions): Omit<SearchRowActions,
         full_path: row.full_path,
         server_name: row.server_name,
         folder: row.folder,
+        size: row.size,
       };
       options.previewVisible.value = true;
     }),

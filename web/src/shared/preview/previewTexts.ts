@@ -3,6 +3,7 @@ const TEXTS = {
   download: { en: "Download", zh: "下载" },
   close: { en: "Close", zh: "关闭" },
   unsupportedFormat: { en: "Unsupported file format", zh: "不支持的文件格式" },
+  pictureTooLarge: { en: "The picture is too large to preview", zh: "图片过大，无法预览" },
   previewError: { en: "Preview failed", zh: "预览失败" },
   downloadFile: { en: "Download File", zh: "下载文件" },
   previewOf: { en: "Preview: ", zh: "预览: " },

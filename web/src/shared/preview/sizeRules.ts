@@ -27,3 +27,18 @@ export const MARKDOWN_TIME_LIMIT_MS = 30_000;
 export function shouldHighlight(text: { readonly length: number }): boolean {
   return text.length <= HIGHLIGHT_MAX_CHARS;
 }
+
+/**
+ * Largest SVG file drawn: an SVG is parsed, laid out and painted on the page's thread in one piece.
+ * A megabyte of small shapes held a busy machine's page 1.3 s in WebKitGTK and 1.5 s in Chromium,
+ * half a megabyte 0.7-0.8 s (bench/picture-bound-bench.mjs and its real-program twin).
+ */
+export const SVG_MAX_BYTES = BYTES_PER_MEGABYTE;
+
+/** Largest raster picture drawn: a 23 MB noise PNG held the same busy page 0.8 s (Chromium) to 1 s (WebKitGTK). */
+export const RASTER_MAX_BYTES = 20 * BYTES_PER_MEGABYTE;
+
+/** The size above which the picture named `extension` is not drawn. */
+export function pictureMaxBytes(extension: string): number {
+  return extension === "svg" ? SVG_MAX_BYTES : RASTER_MAX_BYTES;
+}

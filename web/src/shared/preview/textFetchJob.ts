@@ -9,7 +9,15 @@ export async function fetchTextJob(
 ): Promise<void> {
   try {
     const response = await serverFetch(url, { headers }, fetchFile);
-    post({ type: "status", ok: response.ok, status: response.status }, []);
+    post(
+      {
+        type: "status",
+        ok: response.ok,
+        status: response.status,
+        contentType: response.headers.get("content-type"),
+      },
+      [],
+    );
     if (!response.ok) return;
     const body = response.body;
     if (!body) {

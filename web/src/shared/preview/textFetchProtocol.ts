@@ -5,11 +5,11 @@ export interface TextFetchRequest {
 }
 
 /**
- * The worker's answers, in order: the reply's status, then (for a reply that succeeded) its body's
+ * The worker's answers, in order: the reply's status and `Content-Type`, then (for a reply that succeeded) its body's
  * parts as they arrive, handed over rather than copied, then its end; or, at any point, why it failed.
  */
 export type TextFetchReply =
-  | { type: "status"; ok: boolean; status: number }
+  | { type: "status"; ok: boolean; status: number; contentType: string | null }
   | { type: "part"; bytes: ArrayBuffer }
   | { type: "end" }
   | { type: "failed"; message: string };

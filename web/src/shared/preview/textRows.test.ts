@@ -20,7 +20,9 @@ describe("rows of a text", () => {
     ["one line", ["one line"]],
     ["a\nb\n", ["a", "b", ""]],
     ["windows\r\nlines\r\n", ["windows", "lines", ""]],
-    ["a\r\rb", ["a\r\rb"]],
+    ["old\rmac\rlines\r", ["old", "mac", "lines", ""]],
+    ["a\r\rb", ["a", "", "b"]],
+    ["cr\rlf\ncrlf\r\nlf-cr\n\rend", ["cr", "lf", "crlf", "lf-cr", "", "end"]],
     ["\n\n", ["", "", ""]],
   ])("%j gives %j", (text, rows) => {
     expect(rowsOf(text)).toEqual(rows);
@@ -32,7 +34,7 @@ describe("rows of a text", () => {
   });
 
   test("a text in pieces gives the rows of the whole text, wherever the pieces end", () => {
-    const texts = ["ab\r\ncd\n\nef", "x\ny😀zzzzzz\r\n", "\n\r\n\r"];
+    const texts = ["ab\r\ncd\n\nef", "x\ny😀zzzzzz\r\n", "\n\r\n\r", "a\rb\r\r\nc\n\rlong-row\r"];
     for (const text of texts) {
       const whole = rowsOf(text, 4);
       for (let first = 0; first <= text.length; first++) {

@@ -1,7 +1,8 @@
 import { PieceText } from "./pieceText";
 
 /**
- * The rows a text or code preview shows: the file's lines without their line ends, and lines
+ * The rows a text or code preview shows: the file's lines without their line ends (a line ends at
+ * "\r\n", "\n" or a lone "\r", as old Mac files end theirs), and lines
  * longer than `maxRowChars` cut into pieces of that length, so that no row costs the page an
  * unbounded layout. Offsets are kept in typed arrays: a 50 MB log has about a million rows.
  */
@@ -9,14 +10,14 @@ export interface TextRows {
   readonly count: number;
   /** Offset of each row's first character in the text. */
   readonly starts: Uint32Array;
-  /** Offset just past each row's last character (before its "\r\n" or "\n"). */
+  /** Offset just past each row's last character (before its "\r\n", "\n" or lone "\r"). */
   readonly ends: Uint32Array;
 }
 
 /** Longest row drawn as one piece of text. */
 export const MAX_ROW_CHARS = 4096;
 
-const CARRIAGE_RETURN = 13;
+const LINE_FEED = 10;
 
 function isLowSurrogate(code: number): boolean {
   return code >= 0xdc00 && code <= 0xdfff;
@@ -33,21 +34,41 @@ export class RowIndexer {
   private ends: Uint32Array = new Uint32Array(1024);
   private count = 0;
   private lineStart = 0;
+  /** Whether the text so far ends in a carriage return, which a line feed may yet join. */
+  private afterCarriageReturn = false;
   private finished = false;
 
   constructor(private readonly maxRowChars = MAX_ROW_CHARS) {}
 
   /** Appends `piece` to the text and indexes the lines that end in it. */
   append(piece: string): void {
-    const { text } = this;
-    const base = text.length;
-    const lastBefore = base > 0 ? text.charCodeAt(base - 1) : NaN;
-    text.append(piece);
-    for (let newline = piece.indexOf("\n"); newline !== -1; newline = piece.indexOf("\n", newline + 1)) {
-      const at = base + newline;
-      const before = newline > 0 ? piece.charCodeAt(newline - 1) : lastBefore;
-      this.addLine(this.lineStart, at > this.lineStart && before === CARRIAGE_RETURN ? at - 1 : at);
-      this.lineStart = at + 1;
+    if (piece.length === 0) return;
+    const base = this.text.length;
+    this.text.append(piece);
+    let from = 0;
+    if (this.afterCarriageReturn) {
+      // The last piece ended in a line's carriage return: a line feed here belongs to that end.
+      this.afterCarriageReturn = false;
+      if (piece.charCodeAt(0) === LINE_FEED) {
+        this.lineStart = base + 1;
+        from = 1;
+      }
+    }
+    let feed = piece.indexOf("\n", from);
+    let carriageReturn = piece.indexOf("\r", from);
+    while (feed !== -1 || carriageReturn !== -1) {
+      if (feed === -1 || (carriageReturn !== -1 && carriageReturn < feed)) {
+        this.addLine(this.lineStart, base + carriageReturn);
+        let next = carriageReturn + 1;
+        if (next === piece.length) this.afterCarriageReturn = true;
+        else if (piece.charCodeAt(next) === LINE_FEED) feed = piece.indexOf("\n", ++next);
+        this.lineStart = base + next;
+        carriageReturn = piece.indexOf("\r", next);
+      } else {
+        this.addLine(this.lineStart, base + feed);
+        this.lineStart = base + feed + 1;
+        feed = piece.indexOf("\n", feed + 1);
+      }
     }
   }
 

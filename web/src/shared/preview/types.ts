@@ -5,6 +5,8 @@ export interface FileInfo {
   /** The owning server; "local" is the server the client is signed in to. */
   server_name: string;
   folder: boolean;
+  /** Bytes, when the row says: a picture larger than its bound is not drawn. */
+  size?: number;
 }
 
 export type PreviewType =

@@ -66,6 +66,7 @@ describe("a preview's file received in a worker", () => {
     const { text, rows } = await fetchTextInWorker({
       request,
       signal: new AbortController().signal,
+      decoding: { locale: "en" },
       createWorker: () => inProcess.worker,
       onPage,
     });
@@ -74,6 +75,23 @@ describe("a preview's file received in a worker", () => {
     expect(fetchFile).toHaveBeenCalledWith(request.url, { headers: request.headers, redirect: "manual" });
     expect(onPage).not.toHaveBeenCalled();
     expect(inProcess.isTerminated()).toBe(true);
+  });
+
+  test.each([
+    ["named by the reply's charset", "text/plain; charset=Shift_JIS", "zh", [0x93, 0xfa, 0x96, 0x7b], "日本"],
+    ["unlabelled, in the language's usual encoding", "application/octet-stream", "zh", [0xd6, 0xd0], "中"],
+  ])("a file %s is decoded on the page as a file it fetched itself", async (_, type, locale, file, shown) => {
+    const fetchFile = (async () =>
+      new Response(Uint8Array.from(file), { headers: { "content-type": type } })) as unknown as typeof fetch;
+    const inProcess = workerInProcess(fetchFile);
+    const { text } = await fetchTextInWorker({
+      request,
+      signal: new AbortController().signal,
+      decoding: { locale },
+      createWorker: () => inProcess.worker,
+      onPage: vi.fn(),
+    });
+    expect(String(text)).toBe(shown);
   });
 
   test.each([
@@ -91,6 +109,7 @@ describe("a preview's file received in a worker", () => {
       fetchTextInWorker({
         request,
         signal: new AbortController().signal,
+        decoding: { locale: "en" },
         createWorker: () => inProcess.worker,
         onPage: vi.fn(),
       }),
@@ -110,6 +129,7 @@ describe("a preview's file received in a worker", () => {
     const reading = fetchTextInWorker({
       request,
       signal: abort.signal,
+      decoding: { locale: "en" },
       createWorker: () => inProcess.worker,
       onPage: vi.fn(),
     });
@@ -128,11 +148,14 @@ describe("a preview's file received in a worker", () => {
     const reading = fetchTextInWorker({
       request,
       signal: new AbortController().signal,
+      decoding: { locale: "en" },
       createWorker: () => ({
         postMessage: () => {
           void nextTask().then(() => {
             listeners.message.forEach((listener) =>
-              listener({ data: { type: "status", ok: true, status: 200 } } as MessageEvent),
+              listener({
+                data: { type: "status", ok: true, status: 200, contentType: null },
+              } as MessageEvent),
             );
             listeners.error.forEach((listener) => listener(new Event("error")));
           });
@@ -155,6 +178,7 @@ describe("a preview's file received in a worker", () => {
     await fetchTextInWorker({
       request,
       signal: new AbortController().signal,
+      decoding: { locale: "en" },
       createWorker: () => {
         if (throwsOnCreate) throw new Error("no workers here");
         return inProcess.worker;

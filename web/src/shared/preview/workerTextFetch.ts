@@ -1,4 +1,4 @@
-import { readText, type IndexedText } from "./readText";
+import { readText, type IndexedText, type ReadTextOptions } from "./readText";
 import type { TextFetchReply, TextFetchRequest } from "./textFetchProtocol";
 
 /** What the page needs of a worker (a message port stands in for one in tests). */
@@ -12,6 +12,8 @@ export interface TextFetchWorker {
 export interface WorkerTextFetchOptions {
   request: TextFetchRequest;
   signal: AbortSignal;
+  /** How the page decodes the parts, as it does a body it fetched itself. */
+  decoding: ReadTextOptions;
   /** Starts a worker for this one file. */
   createWorker(): TextFetchWorker;
   /** Reads the file on the page when no worker can run (no support, its script not served). */
@@ -33,6 +35,11 @@ function partStream(): {
   return { stream, body: body! };
 }
 
+/** The headers of the body rebuilt from the worker's parts: what decoding reads of the reply. */
+function replyHeaders(contentType: string | null): Record<string, string> {
+  return contentType === null ? {} : { "content-type": contentType };
+}
+
 function aborted(): DOMException {
   return new DOMException("The preview was closed", "AbortError");
 }
@@ -46,6 +53,7 @@ function aborted(): DOMException {
 export function fetchTextInWorker({
   request,
   signal,
+  decoding,
   createWorker,
   onPage,
 }: WorkerTextFetchOptions): Promise<IndexedText> {
@@ -76,7 +84,7 @@ export function fetchTextInWorker({
       if (finished) return;
       if (data.type === "status") {
         if (!data.ok) finish(new Error(`HTTP ${data.status}`));
-        else resolve(readText(new Response(stream)));
+        else resolve(readText(new Response(stream, { headers: replyHeaders(data.contentType) }), decoding));
       } else if (data.type === "part") body.enqueue(new Uint8Array(data.bytes));
       else if (data.type === "end") finish();
       else finish(new Error(data.message));
