@@ -3,6 +3,8 @@ import { defineConfig } from "vitest/config";
 import vue from "@vitejs/plugin-vue";
 import { pdfCharacterMaps } from "./build-plugins/pdfCharacterMaps.ts";
 import { pdfViewerScripts } from "./build-plugins/pdfViewerScripts.ts";
+import { spreadsheetViewerScripts } from "./build-plugins/spreadsheetViewerScripts.ts";
+import { wordViewerScripts } from "./build-plugins/wordViewerScripts.ts";
 import { viewerChunkName } from "./src/shared/preview/viewerFailures.ts";
 import elementPlusStyles from "unplugin-element-plus/vite";
 import components from "unplugin-vue-components/vite";
@@ -28,6 +30,8 @@ export default defineConfig({
     ...(unitTests ? [] : [elementPlusStyles({ useSource: false })]),
     pdfCharacterMaps(),
     pdfViewerScripts(),
+    spreadsheetViewerScripts(),
+    wordViewerScripts(),
   ],
   resolve: {
     alias: { "@": fileURLToPath(new URL("./src", import.meta.url)) },

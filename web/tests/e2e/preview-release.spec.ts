@@ -65,7 +65,7 @@ test("a PDF preview closed once its file has arrived ends its worker and reports
   expect(failures).toEqual([]);
 });
 
-test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet on the window", async ({
+test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet on the window and no workbook in the console", async ({
   page,
   app,
   fake,
@@ -90,6 +90,9 @@ test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet o
   });
   const windowListeners = () =>
     page.evaluate(() => (window as unknown as { windowListeners: Set<unknown> }).windowListeners.size);
+  // Whatever the page logs stays reachable from the console: a logged workbook, for the page's life.
+  const logged: string[] = [];
+  page.on("console", (message) => logged.push(message.text()));
   await app.open("/search", { signedIn: true, storage: { locale: "en" } });
   await page.locator(".search-input input").fill("budget");
   const row = page.locator(".el-table__body tr.el-table__row", { hasText: "budget.xlsx" });
@@ -107,6 +110,7 @@ test("a spreadsheet preview, drawn and closed, leaves no listener of its sheet o
     counts.push(await windowListeners());
   }
   expect(counts[1]).toBe(counts[0]);
+  expect(logged.filter((text) => /workbook/i.test(text))).toEqual([]);
 });
 
 test("closed PDF, workbook and video previews leave no canvas holding its pixels, no media holding its file and no font or script in the page", async ({

@@ -86,3 +86,16 @@ export function bigJson(bytes: number): string {
   }
   return `[\n${records.join(",\n")}\n]`;
 }
+
+/** A drawing of many small coloured rectangles, as plotting tools write them. */
+export function bigSvg(bytes: number): string {
+  const next = numbers(13);
+  const shapes = linesUpTo(
+    bytes,
+    (i) =>
+      `<rect x="${next() % 4000}" y="${next() % 3000}" width="${1 + (next() % 9)}" height="${1 + (next() % 9)}" ` +
+      `fill="#${(next() % 0xffffff).toString(16).padStart(6, "0")}" id="s${i}"/>`,
+    () => "</svg>",
+  );
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="3000" viewBox="0 0 4000 3000">\n${shapes}`;
+}
