@@ -60,6 +60,8 @@ const en = {
     portFound: "Found service at: {url}",
     autoDetectPort: "Auto Detect",
     detecting: "Detecting...",
+    // The start-up probe of the stored server.
+    checkingServer: "Checking the server...",
   },
   search: {
     searchContent: "Search Content",

@@ -62,6 +62,8 @@ const zh: MessageSchema = {
     portFound: "已找到服务：{url}",
     autoDetectPort: "自动检测",
     detecting: "正在检测...",
+    // The start-up probe of the stored server.
+    checkingServer: "正在检查服务器...",
   },
   search: {
     searchContent: "搜索内容",

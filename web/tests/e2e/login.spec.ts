@@ -310,3 +310,20 @@ test.describe("the form", () => {
     await expect(page.getByRole("dialog", { name: "Port Scan" })).toHaveCount(0);
   });
 });
+
+test.describe("a stored server on a slow link", () => {
+  test("answering after a second is taken as present, and the view says it is checking", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    fake.script("GET", "/api/ver", { delayMs: 1000, times: 1 });
+    await app.open("/login", { storage: { ...EN, [`agreement_accepted_${fake.url}`]: "true" } });
+    const checking = page.getByRole("status").filter({ hasText: "Checking the server..." });
+    await expect(checking).toBeVisible();
+    // The version is fetched only once the probe has found the server.
+    await expect.poll(async () => (await app.storage()).ver).toBe(fake.state.version);
+    await expect(checking).toHaveCount(0);
+    await expect(page.getByRole("dialog", { name: "Port Scan" })).toHaveCount(0);
+  });
+});

@@ -26,7 +26,7 @@ describe("catalogue structure", () => {
     for (const [key] of enEntries) counts[key.split(".")[0]] = (counts[key.split(".")[0]] ?? 0) + 1;
     expect(counts).toEqual({
       app: 12,
-      login: 44,
+      login: 45,
       search: 137,
       progress: 7,
       contentSearch: 65,
