@@ -202,6 +202,10 @@ const en = {
     noHistoryTip2: "Searches without results will not be recorded",
     clipboardCopied: "Copied",
     clipboardCut: "Cut",
+    // Rows that answer an earlier query after the search for the box's text failed.
+    staleResults: "Search failed: the results shown are for {query}",
+    retry: "Retry",
+    staleTotal: "results for {query}",
   },
   progress: {
     title: "Content Rules Update Progress",
@@ -279,6 +283,10 @@ const en = {
     running: "Running",
     adminOpenUnixWarning:
       "Note: On macOS/Linux, non-executable files may open as normal user due to OS limitations.",
+    // Rows that answer an earlier query after the search for the box's text failed.
+    staleResults: "Search failed: the results shown are for {query}",
+    retry: "Retry",
+    staleTotal: "results for {query}",
   },
   settings: {
     management: "Management",
