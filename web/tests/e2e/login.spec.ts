@@ -318,8 +318,9 @@ test.describe("a stored server on a slow link", () => {
     page,
     fake,
   }) => {
-    // A round trip of a second, connection set-up aside: the scan's per-port time-out is 300 ms.
-    const link = await startDelayProxy({ targetPort: fake.port, roundTripMs: 1000 });
+    // Half a second for the connection's handshake and as much for the probe itself: its answer
+    // comes after a second, where the scan's per-port time-out is 300 ms.
+    const link = await startDelayProxy({ targetPort: fake.port, roundTripMs: 500 });
     try {
       await app.open("/login", {
         baseUrl: link.url,

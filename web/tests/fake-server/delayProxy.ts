@@ -1,5 +1,6 @@
 // A TCP proxy on loopback that makes a link slow: every chunk waits half a round trip (with jitter)
-// in each direction, and a direction carries at most `bitsPerSecond`. Chunks keep their order, as
+// in each direction, a new connection's first bytes wait one more round trip (its handshake), and a
+// direction carries at most `bitsPerSecond`. Chunks keep their order, as
 // on one TCP connection. It counts the connections opened through it, for the benchmark, and can
 // reset every open connection, as a link that drops does.
 import { createServer, connect, type Server, type Socket } from "node:net";
@@ -29,11 +30,12 @@ export interface DelayProxy {
   close(): Promise<void>;
 }
 
-/** One direction of the link: the time each chunk arrives follows the one before it. */
-function slowDirection(options: DelayProxyOptions, from: Socket, to: Socket): void {
+/** One direction of the link: the time each chunk arrives follows the one before it, and none
+ * arrives before `openAt`. */
+function slowDirection(options: DelayProxyOptions, from: Socket, to: Socket, openAt = 0): void {
   const half = options.roundTripMs / 2;
   const jitter = options.jitter ?? 0;
-  let lastArrival = 0;
+  let lastArrival = openAt;
   from.on("data", (chunk: Buffer) => {
     const now = Date.now();
     const delay = half * (1 + jitter * (Math.random() * 2 - 1));
@@ -65,7 +67,9 @@ export async function startDelayProxy(options: DelayProxyOptions): Promise<Delay
     }
     client.on("close", () => upstream.destroy());
     upstream.on("close", () => client.destroy());
-    slowDirection(options, client, upstream);
+    // The connection's own handshake: on loopback it costs nothing, on the link a round trip, which
+    // the client's first bytes wait for.
+    slowDirection(options, client, upstream, Date.now() + options.roundTripMs);
     slowDirection(options, upstream, client);
   });
   await new Promise<void>((resolve, reject) => {
