@@ -60,6 +60,8 @@ const en = {
     portFound: "Found service at: {url}",
     autoDetectPort: "Auto Detect",
     detecting: "Detecting...",
+    // The start-up probe of the stored server.
+    checkingServer: "Checking the server...",
   },
   search: {
     searchContent: "Search Content",
@@ -200,6 +202,10 @@ const en = {
     noHistoryTip2: "Searches without results will not be recorded",
     clipboardCopied: "Copied",
     clipboardCut: "Cut",
+    // Rows that answer an earlier query after the search for the box's text failed.
+    staleResults: "Search failed: the results shown are for {query}",
+    retry: "Retry",
+    staleTotal: "results for {query}",
   },
   progress: {
     title: "Content Rules Update Progress",
@@ -277,6 +283,10 @@ const en = {
     running: "Running",
     adminOpenUnixWarning:
       "Note: On macOS/Linux, non-executable files may open as normal user due to OS limitations.",
+    // Rows that answer an earlier query after the search for the box's text failed.
+    staleResults: "Search failed: the results shown are for {query}",
+    retry: "Retry",
+    staleTotal: "results for {query}",
   },
   settings: {
     management: "Management",

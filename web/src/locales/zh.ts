@@ -62,6 +62,8 @@ const zh: MessageSchema = {
     portFound: "已找到服务：{url}",
     autoDetectPort: "自动检测",
     detecting: "正在检测...",
+    // The start-up probe of the stored server.
+    checkingServer: "正在检查服务器...",
   },
   search: {
     searchContent: "搜索内容",
@@ -201,6 +203,10 @@ const zh: MessageSchema = {
     noHistoryTip2: "没有结果的搜索不会被记录",
     clipboardCopied: "已复制",
     clipboardCut: "已剪切",
+    // Rows that answer an earlier query after the search for the box's text failed.
+    staleResults: "搜索失败：当前显示的是 {query} 的结果",
+    retry: "重试",
+    staleTotal: "{query} 的结果",
   },
   progress: {
     title: "内容规则更新进度",
@@ -277,6 +283,10 @@ const zh: MessageSchema = {
     runningAsAdmin: "正在以管理员身份运行",
     running: "正在运行",
     adminOpenUnixWarning: "注意：在 macOS/Linux 上，受系统限制，非可执行文件可能仍以普通用户身份打开。",
+    // Rows that answer an earlier query after the search for the box's text failed.
+    staleResults: "搜索失败：当前显示的是 {query} 的结果",
+    retry: "重试",
+    staleTotal: "{query} 的结果",
   },
   settings: {
     management: "管理",

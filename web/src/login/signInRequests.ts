@@ -22,6 +22,16 @@ export async function withinTime<T>(ms: number, call: (fetchImpl: FetchLike) => 
 const field = (body: unknown, name: string): unknown =>
   typeof body === "object" && body !== null ? (body as Record<string, unknown>)[name] : undefined;
 
+/**
+ * How long the start-up probe waits for the stored server. The scan's per-port time-out is meant for
+ * ports on this machine; a stored server may sit behind a VPN or on another continent, and taking it
+ * for absent opens a scan that cannot find it.
+ */
+export const STORED_SERVER_PROBE_MIN_MS = 3000;
+
+export const storedServerProbeTimeout = (scanTimeoutMs: number): number =>
+  Math.max(STORED_SERVER_PROBE_MIN_MS, scanTimeoutMs);
+
 /** Whether the server answers `/api/ver` with a 2xx within the time-out; the body is not read. */
 export async function probeServer(
   baseUrl: string,

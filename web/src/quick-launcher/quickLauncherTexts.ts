@@ -44,6 +44,12 @@ const TEXTS = {
   yes: { en: "Yes", zh: "是" },
   no: { en: "No", zh: "否" },
   searchFailed: { en: "Search failed", zh: "搜索失败" },
+  staleResults: {
+    en: "Search failed: the results shown are for {query}",
+    zh: "搜索失败：当前显示的是 {query} 的结果",
+  },
+  retry: { en: "Retry", zh: "重试" },
+  staleTotal: { en: "results for {query}", zh: "{query} 的结果" },
   downloadFailed: { en: "Download failed", zh: "下载失败" },
   runAsAdminFailed: { en: "Run as Admin failed", zh: "以管理员身份运行失败" },
   runFailed: { en: "Run failed", zh: "运行失败" },

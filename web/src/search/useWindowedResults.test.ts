@@ -10,6 +10,7 @@ interface Call {
   start: number;
   end: number;
   resolve: (reply: SearchResponse) => void;
+  reject: (error: Error) => void;
 }
 
 const rowsFor = (start: number, end: number) =>
@@ -36,7 +37,8 @@ function setup(total = 1000) {
       windows = useWindowedResults({
         form,
         pageSize: ref(10),
-        fetchWindow: (start, end) => new Promise((resolve) => calls.push({ start, end, resolve })),
+        fetchWindow: (start, end) =>
+          new Promise((resolve, reject) => calls.push({ start, end, resolve, reject })),
         history: { scheduleAdd: () => {}, cancelScheduledAdd: () => {} },
         historyParams: () => ({}),
         loadWindowIcons: async () => null,
@@ -63,7 +65,13 @@ function setup(total = 1000) {
     windows.handleTableWheel(event);
     return event;
   };
-  return { form, w: () => windows, calls, answer, wheel, wrapper };
+  const fail = async () => {
+    const call = calls.shift()!;
+    call.reject(new TypeError("Failed to fetch"));
+    await flush();
+    return call;
+  };
+  return { form, w: () => windows, calls, answer, fail, wheel, wrapper };
 }
 
 beforeEach(() => vi.useFakeTimers());
@@ -134,5 +142,52 @@ describe("delayed wheel step, page following the window", () => {
     wrapper.unmount();
     await vi.advanceTimersByTimeAsync(1000);
     expect(calls).toHaveLength(0);
+  });
+});
+
+describe("rows that answer an earlier query", () => {
+  it("are marked once the latest search fails, never while a newer one waits, and Retry repeats it", async () => {
+    const { form, w, calls, answer, fail } = setup();
+    form.value.search_content = "report";
+    await flush();
+    await answer();
+    form.value.search_content = "report 2";
+    await flush();
+    // Overtaken while it runs: its failure speaks for nothing on show.
+    form.value.search_content = "report 20";
+    await flush();
+    await fail();
+    expect(w().staleFor.value).toBeNull();
+    await fail();
+    expect(w().staleFor.value).toBe("report");
+    expect(w().searchResults.value[0].name).toBe("hit 0");
+
+    w().handlePageChange(3);
+    await flush();
+    await fail();
+    expect(w().staleFor.value).toBe("report");
+    w().retrySearch();
+    await flush();
+    expect(calls.map((call) => call.start)).toEqual([20]);
+    await answer();
+    expect(w().staleFor.value).toBeNull();
+  });
+
+  it("are not claimed before any answer, and go with the rows when the box is emptied", async () => {
+    const { form, w, answer, fail } = setup();
+    form.value.search_content = "report";
+    await flush();
+    await fail();
+    expect(w().staleFor.value).toBeNull();
+    w().retrySearch();
+    await flush();
+    await answer();
+    form.value.search_content = "report 2";
+    await flush();
+    await fail();
+    expect(w().staleFor.value).toBe("report");
+    form.value.search_content = "";
+    await flush();
+    expect(w().staleFor.value).toBeNull();
   });
 });

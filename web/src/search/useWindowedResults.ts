@@ -98,6 +98,12 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
   const globalSelectedIndex = ref(-1);
   const selectedRowIndex = ref(-1);
   let lastSearchId = 0;
+  // The query text whose reply is on show (null while none stands), and, once the latest search
+  // for the box's text has failed, that same text: the rows still shown answer it, not the box.
+  let shownQuery: string | null = null;
+  const staleFor = ref<string | null>(null);
+  // The window the failed search asked for, run again by Retry (none: the current page).
+  let failedArgs: WindowArgs | undefined;
 
   const maxStartPositionForWheel = computed(() => maxStartPosition(totalResults.value, pageSize.value));
   const virtualContentHeight = computed(() =>
@@ -213,7 +219,8 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     signal: AbortSignal,
   ): Promise<void> {
     const searchId = ++lastSearchId;
-    if (!form.value.search_content) {
+    const query = form.value.search_content;
+    if (!query) {
       emptyShownWindow();
       return;
     }
@@ -235,6 +242,8 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
         );
       }
       const rows: ShownRow[] = (reply.data ?? []).map((row) => ({ ...row, icon: null }));
+      shownQuery = query;
+      staleFor.value = null;
       shownWindowId++;
       searchResults.value = rows;
       updateSelectionFromGlobalIndex();
@@ -247,6 +256,11 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     } catch (error) {
       if (isAbortError(error)) return;
       lastTriggeredStart = -1;
+      // Only the latest search speaks for the box: an overtaken one is followed by its successor.
+      if (searchId === lastSearchId && !pendingSearch.value && shownQuery !== null) {
+        staleFor.value = shownQuery;
+        failedArgs = start === undefined ? undefined : { start, end };
+      }
       const message = error instanceof Error && error.message ? error.message : options.searchFailedText();
       options.showError(message);
     } finally {
@@ -260,6 +274,14 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     shownWindowId++;
     searchResults.value = [];
     totalResults.value = 0;
+    shownQuery = null;
+    staleFor.value = null;
+  }
+
+  /** Runs the failed search again, for the window it asked for. */
+  function retrySearch(): void {
+    if (failedArgs?.start !== undefined) lastTriggeredStart = failedArgs.start;
+    runner.triggerSearch(failedArgs);
   }
 
   // Set while the form that `resetForm` put in place reaches the watcher below.
@@ -470,6 +492,8 @@ export function useWindowedResults<F extends WindowedForm>(options: WindowedResu
     clearResults,
     resetForm,
     setRowIcons,
+    staleFor: staleFor as Readonly<Ref<string | null>>,
+    retrySearch,
     isSearching: runner.isSearching,
   };
 }

@@ -1,5 +1,6 @@
 // The sign-in view against the fake server: forwarding with a token, the user agreement, the sign-in
 // itself and its failures, validation and the language menu.
+import { startDelayProxy } from "../fake-server/delayProxy";
 import { loginSettings, DEFAULT_ACCOUNTS } from "../fake-server/endpoints/login";
 import zh from "../../src/locales/zh";
 import { expect, test } from "./support/fixtures";
@@ -308,5 +309,31 @@ test.describe("the form", () => {
     await app.open("/login", { storage: { ...EN, [`agreement_accepted_${fake.url}`]: "true" } });
     await expect.poll(async () => (await app.storage()).ver).toBe("7.1.0");
     await expect(page.getByRole("dialog", { name: "Port Scan" })).toHaveCount(0);
+  });
+});
+
+test.describe("a stored server on a slow link", () => {
+  test("answering after a second is taken as present, and the view says it is checking", async ({
+    app,
+    page,
+    fake,
+  }) => {
+    // Half a second for the connection's handshake and as much for the probe itself: its answer
+    // comes after a second, where the scan's per-port time-out is 300 ms.
+    const link = await startDelayProxy({ targetPort: fake.port, roundTripMs: 500 });
+    try {
+      await app.open("/login", {
+        baseUrl: link.url,
+        storage: { ...EN, [`agreement_accepted_${link.url}`]: "true" },
+      });
+      const checking = page.getByRole("status").filter({ hasText: "Checking the server..." });
+      await expect(checking).toBeVisible();
+      // The version is fetched only once the probe has found the server.
+      await expect.poll(async () => (await app.storage()).ver).toBe(fake.state.version);
+      await expect(checking).toHaveCount(0);
+      await expect(page.getByRole("dialog", { name: "Port Scan" })).toHaveCount(0);
+    } finally {
+      await link.close();
+    }
   });
 });

@@ -165,6 +165,81 @@ for (const view of VIEWS) {
   });
 }
 
+// A search that fails after a successful one: the rows stay, marked as the earlier query's.
+// Each goes on until the test lifts it: the engine sends a request again by itself once when a
+// reused connection is reset.
+const FAILURES = [
+  { name: "a 500 reply", behaviour: { status: 500, body: { message: "" } } },
+  { name: "a reply cut off", behaviour: { mode: "cut" as const, body: { total: 1, data: [] } } },
+  { name: "a reset connection", behaviour: { mode: "drop" as const } },
+];
+/** A query with other hits than "report", in each view's corpus. */
+const NEWER_QUERY: Record<string, string> = {
+  "file search": "invoice",
+  "content search": "budget",
+  "quick launcher": "report 2023",
+};
+
+for (const view of VIEWS) {
+  test.describe(`${view.name} after a failed search`, () => {
+    const total = (page: Page) => page.getByTestId("total");
+    const notice = (page: Page) => page.getByTestId("stale-notice");
+    const newer = NEWER_QUERY[view.name];
+
+    interface Shown {
+      total: string;
+      firstRow: string;
+    }
+    /** Searches for `text` and gives back what shows once its first row has replaced `before`'s. */
+    async function searchFor(page: Page, text: string, before?: Shown): Promise<Shown> {
+      await page.locator(view.input).fill(text);
+      if (before) await expect(bodyRows(page).first()).not.toHaveText(before.firstRow);
+      else await expect(bodyRows(page).first()).toBeVisible();
+      return {
+        total: (await total(page).textContent())!.trim(),
+        firstRow: (await bodyRows(page).first().textContent())!,
+      };
+    }
+
+    for (const failure of FAILURES) {
+      test(`on ${failure.name} keeps the earlier rows, says whose they are, and Retry answers the box`, async ({
+        app,
+        page,
+        fake,
+      }) => {
+        await open(app, view);
+        const answer = await searchFor(page, newer);
+        const earlier = await searchFor(page, "report", answer);
+
+        fake.script("POST", view.endpoint, failure.behaviour);
+        await page.locator(view.input).fill(newer);
+        await expect(notice(page).locator(".stale-text")).toHaveText(
+          "Search failed: the results shown are for report",
+        );
+        await expect(total(page)).toHaveText(`${earlier.total} (results for report)`);
+        await expect(bodyRows(page).first()).toHaveText(earlier.firstRow);
+        fake.clearScripts();
+
+        await notice(page).getByRole("button", { name: "Retry" }).click();
+        await expect(notice(page)).toHaveCount(0);
+        await expect(bodyRows(page).first()).toHaveText(answer.firstRow);
+        await expect(total(page)).toHaveText(answer.total);
+      });
+    }
+
+    test("a cleared box ends the notice with the rows", async ({ app, page, fake }) => {
+      await open(app, view);
+      await searchFor(page, "report");
+      fake.script("POST", view.endpoint, { status: 500, times: 1 });
+      await page.locator(view.input).fill(newer);
+      await expect(notice(page)).toBeVisible();
+      await page.locator(view.input).fill("");
+      await expect(notice(page)).toHaveCount(0);
+      await expect(total(page)).toHaveText(/: 0\s*$/);
+    });
+  });
+}
+
 test.describe("number boxes", () => {
   const cases = [
     {

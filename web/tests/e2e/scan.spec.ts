@@ -397,15 +397,14 @@ test.describe("scan settings", () => {
     await expect(percent).toHaveText("100%");
   });
 
-  test("a stored time-out of zero gives up on every probe, the stored server's too, and is kept", async ({
+  test("a stored time-out of zero gives up on every probe of the scan, and is kept", async ({
     app,
-    page,
+    fake,
     scanTargets,
   }) => {
     const targets = await scanTargets([{ querrin: "5.0.0" }]);
-    await app.open("/login", { storage: { locale: "en", scan_config: scanConfig(targets, 0) } });
-    // The stored server is up, but a probe that may not wait finds nothing: the scan starts by itself.
-    const { info } = scanDialog(page);
+    // The stored server's own probe waits its own minimum, so only the scan is affected.
+    const { info } = await autoDetect(app, fake, targets, 0);
     await expect(info).toHaveText("No Querrin services found");
     expect(targets.targets[0].versionRequests).toBe(0);
     expect(JSON.parse((await app.storage()).scan_config).timeout).toBe(0);

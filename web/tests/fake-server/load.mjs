@@ -4,7 +4,8 @@
 import { fileURLToPath } from "node:url";
 import { createServer } from "vite";
 
-/** @returns {Promise<{ module: typeof import("./server"), dispose: () => Promise<void> }>} */
+/** @returns {Promise<{ module: typeof import("./server"), load: (path: string) => Promise<any>,
+ * dispose: () => Promise<void> }>} `load` loads another module of this folder the same way. */
 export async function loadFakeServer() {
   const vite = await createServer({
     configFile: false,
@@ -14,5 +15,6 @@ export async function loadFakeServer() {
     optimizeDeps: { noDiscovery: true, include: [] },
   });
   const module = await vite.ssrLoadModule(fileURLToPath(new URL("./server.ts", import.meta.url)));
-  return { module, dispose: () => vite.close() };
+  const load = (path) => vite.ssrLoadModule(fileURLToPath(new URL(path, import.meta.url)));
+  return { module, load, dispose: () => vite.close() };
 }

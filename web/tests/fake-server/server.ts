@@ -37,6 +37,8 @@ export interface FakeServer {
   readonly log: RequestLog;
   /** Scripts the next requests for `method` and `path` (exact decoded path, or a raw prefix ending in "*"). */
   script(method: string, path: string, behaviour: Behaviour): void;
+  /** Drops every script: the endpoints answer as themselves again. */
+  clearScripts(): void;
   /** Drops every script and the log, and restores version and tokens. */
   reset(): void;
   close(): Promise<void>;
@@ -242,6 +244,7 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
     state,
     log,
     script: (method, path, behaviour) => scripts.set(method, path, behaviour),
+    clearScripts: () => scripts.clear(),
     reset() {
       scripts.clear();
       log.clear();

@@ -13,7 +13,17 @@ function flatten(tree: Tree, prefix = ""): [string, string][] {
 
 const enEntries = flatten(en);
 const zhEntries = flatten(zh);
-const ALLOWED_PLACEHOLDERS = ["count", "current", "total", "url", "action", "name", "imported", "skipped"];
+const ALLOWED_PLACEHOLDERS = [
+  "count",
+  "current",
+  "total",
+  "url",
+  "action",
+  "name",
+  "imported",
+  "skipped",
+  "query",
+];
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
 
 describe("catalogue structure", () => {
@@ -26,10 +36,10 @@ describe("catalogue structure", () => {
     for (const [key] of enEntries) counts[key.split(".")[0]] = (counts[key.split(".")[0]] ?? 0) + 1;
     expect(counts).toEqual({
       app: 12,
-      login: 44,
-      search: 137,
+      login: 45,
+      search: 140,
       progress: 7,
-      contentSearch: 65,
+      contentSearch: 68,
       settings: 78,
       shortcut: 27,
       preset: 33,
