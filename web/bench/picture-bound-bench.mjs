@@ -2,7 +2,7 @@
 // growing size, the median over the runs of the longest time the page did not answer while the
 // picture was drawn in a window-filling image element (probe: picture-probe.js), and the time to
 // drawn. The preview's size bounds for pictures (sizeRules.ts) are read off these figures and the
-// real program's (host/tests/realhost/bench_picture_bound.py).
+// real program's (host/bench/picture_bound_bench.py).
 // `node bench/picture-bound-bench.mjs [--runs N] [--svg MB,MB] [--png MB,MB]`
 import { readFileSync } from "node:fs";
 import { chromium } from "@playwright/test";

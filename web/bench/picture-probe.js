@@ -1,5 +1,5 @@
 // Page script of the picture-size benchmark, run in Chromium (picture-bound-bench.ts) and in the real
-// program (host/tests/realhost/bench_picture_bound.py) alike: the body of an async function whose
+// program (host/bench/picture_bound_bench.py) alike: the body of an async function whose
 // arguments are the kind ("svg" or "png"), the file's size in bytes, and the callback. It makes a
 // picture of about that size, draws it in an image element filling the window, as the preview does,
 // and answers { bytes, longestStall, drawnMs, failed } once the picture has shown for a few frames.

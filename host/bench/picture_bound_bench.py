@@ -3,17 +3,19 @@ running its page script (web/bench/picture-probe.js) in the program's own page. 
 pictures of many shapes and noise PNGs of growing size, the median over the runs of the longest time
 the page did not answer while the picture was drawn filling the window, and the time to drawn.
 
-  QUERRIN_APP=build/querrin_app scripts/with-desktop.sh python3 host/tests/realhost/bench_picture_bound.py \
+  QUERRIN_APP=build/querrin_app scripts/with-desktop.sh python3 host/bench/picture_bound_bench.py \
       [--runs N] [--svg MB,MB] [--png MB,MB]
 """
 
 import argparse
 import os
 import statistics
+import sys
 
-from querrin_host import DrivenHost, wait_until
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "realhost"))
+from querrin_host import DrivenHost, wait_until  # noqa: E402  (the real-host tests' helpers)
 
-PROBE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "web", "bench", "picture-probe.js")
+PROBE = os.path.join(os.path.dirname(__file__), "..", "..", "web", "bench", "picture-probe.js")
 
 
 def main():
