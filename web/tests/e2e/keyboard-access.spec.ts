@@ -210,13 +210,19 @@ test.describe("the bar at 1024 x 640", () => {
       expect(bar.height).toBe(60);
       const entries = page.locator(".app-nav-entry, .app-version-badge");
       await expect(entries).toHaveCount(8);
+      // Where each entry's text is drawn: a text that wraps or spills shows outside its box.
       const boxes = await entries.evaluateAll((elements) =>
         elements.map((element) => {
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          const drawn = range.getBoundingClientRect();
           const box = element.getBoundingClientRect();
           return {
             text: (element as HTMLElement).innerText,
-            ...box.toJSON(),
-            lines: element.getClientRects().length,
+            top: Math.min(box.top, drawn.top),
+            bottom: Math.max(box.bottom, drawn.bottom),
+            left: Math.min(box.left, drawn.left),
+            right: Math.max(box.right, drawn.right),
           };
         }),
       );
