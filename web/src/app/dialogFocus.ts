@@ -35,8 +35,11 @@ export function dialogStartElement(dialog: Element): HTMLElement | undefined {
 export function followDialogFocus(doc: Document): () => void {
   const onFocusIn = (event: FocusEvent) => {
     const target = event.target;
-    // Only the box itself taking the focus: a field the user chose inside it stays chosen.
+    // Only the box itself taking the focus as it opens, from outside: a field the user chose inside
+    // it stays chosen, and the box taking the focus back from its own field is left alone.
     if (!(target instanceof Element) || !target.matches(DIALOG_BOX)) return;
+    const from = event.relatedTarget;
+    if (from instanceof Node && target.contains(from)) return;
     dialogStartElement(target)?.focus();
   };
   doc.addEventListener("focusin", onFocusIn);

@@ -46,7 +46,9 @@ async function tabTo(page: Page, text: string, options: { back?: boolean; limit?
 test("signs in, reaches every view by the bar, switches the language and signs out, keyboard only", async ({
   app,
   page,
+  fake,
 }) => {
+  setSyntheticSearch(fake.state, { total: 5 });
   await app.open("/login", { storage: { locale: "en" } });
   const agree = page.getByRole("button", { name: "Agree and Continue" });
   await expect(agree).toBeVisible();
@@ -61,6 +63,14 @@ test("signs in, reaches every view by the bar, switches the language and signs o
   await page.keyboard.press("Enter");
   await expect(page).toHaveURL(/\/search$/);
   await expect(page.locator(".search-input input")).toBeFocused();
+
+  // The view's own keys: type, move to a hit, then Escape resets the view.
+  await page.keyboard.type("hit");
+  await expect(bodyRows(page)).toHaveCount(5);
+  await page.keyboard.press("ArrowDown");
+  await expect(bodyRows(page).first()).toHaveClass(/current-row/);
+  await page.keyboard.press("Escape");
+  await expect(page.locator(".search-input input")).toHaveValue("");
 
   const nav = page.getByRole("navigation");
   for (const [index, label] of NAV_LABELS.en.entries()) {
@@ -166,7 +176,12 @@ test.describe("Enter and Space on a focused control do what the control does, wi
         await page.locator("[data-test=preset-button]").click();
         await page.locator("[data-test=preset-entry]").hover();
         await page.locator("[data-test=preset-more]").click();
-        await page.getByRole("menuitem", { name: "Rename" }).focus();
+        const rename = page.getByRole("menuitem", { name: "Rename" });
+        // The drop-down places the focus itself once it has opened; the item is focused after that.
+        await expect(async () => {
+          await rename.focus();
+          await expect(rename).toBeFocused({ timeout: 1000 });
+        }).toPass();
       },
       check: async (page) => {
         await expect(page.locator(".el-dialog", { hasText: "Rename" })).toBeVisible();
