@@ -30,7 +30,7 @@ describe("catalogue structure", () => {
       search: 137,
       progress: 7,
       contentSearch: 65,
-      settings: 78,
+      settings: 80,
       shortcut: 27,
       preset: 33,
       common: 5,
