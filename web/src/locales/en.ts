@@ -367,6 +367,9 @@ const en = {
     recentServers: "Recent Servers",
     serverConnectTimeout: "Connection timed out. Please check the server address and port.",
     serverAddFailed: "Failed to add server. Please check your settings.",
+    // Keyboard and screen-reader names.
+    clearHotkey: "Clear hotkey",
+    fieldRequired: "Required",
   },
   shortcut: {
     group: {

@@ -367,6 +367,9 @@ const zh: MessageSchema = {
     recentServers: "最近使用的服务器",
     serverConnectTimeout: "连接超时，请检查服务器地址和端口。",
     serverAddFailed: "添加服务器失败，请检查设置。",
+    // Keyboard and screen-reader names.
+    clearHotkey: "清除热键",
+    fieldRequired: "必填",
   },
   shortcut: {
     group: {

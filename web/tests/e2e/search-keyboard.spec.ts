@@ -517,7 +517,14 @@ test.describe("Escape", () => {
     await page.keyboard.press("Escape");
     await expect(page.locator("[data-test=preset-panel]")).toBeHidden();
     await expect(searchInput(page)).toHaveValue("hit");
-    // With the drop-down closed Enter opens the row: an open for the keys above would come first.
+    // Back on the preset button, Enter is the button's own: the drop-down opens again, no row is opened.
+    await expect(page.locator("[data-test=preset-button]")).toBeFocused();
+    await page.keyboard.press("Enter");
+    await expect(page.locator("[data-test=preset-panel]")).toBeVisible();
+    await page.keyboard.press("Escape");
+    await expect(page.locator("[data-test=preset-panel]")).toBeHidden();
+    // From the search box Enter opens the row: an open for the keys above would come first.
+    await searchInput(page).focus();
     await page.keyboard.press("Enter");
     await expect.poll(() => calls(fake, "POST", "/api/openfile").length).toBeGreaterThan(0);
     expect(calls(fake, "POST", "/api/openfile")).toHaveLength(1);

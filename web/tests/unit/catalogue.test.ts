@@ -40,7 +40,7 @@ describe("catalogue structure", () => {
       search: 140,
       progress: 7,
       contentSearch: 68,
-      settings: 78,
+      settings: 80,
       shortcut: 27,
       preset: 33,
       common: 5,

@@ -46,11 +46,17 @@ export function newRemoteRow(): RemoteServerEntry {
   return { name: "", base_url: "", protocol: 3, username: "", password: "" };
 }
 
+/** The fields a row must fill before it can be sent. */
+export const REQUIRED_REMOTE_FIELDS = ["name", "base_url", "username", "password"] as const;
+export type RequiredRemoteField = (typeof REQUIRED_REMOTE_FIELDS)[number];
+
+export function missingRemoteFields(row: RemoteServerEntry): RequiredRemoteField[] {
+  return REQUIRED_REMOTE_FIELDS.filter((field) => row[field] === "");
+}
+
 /** Rows short of a name, address, user name or password are left out without a message. */
 export function completeRemoteRows(rows: readonly RemoteServerEntry[]): RemoteServerEntry[] {
-  return rows
-    .filter((row) => row.name !== "" && row.base_url !== "" && row.username !== "" && row.password !== "")
-    .map((row) => ({ ...row }));
+  return rows.filter((row) => missingRemoteFields(row).length === 0).map((row) => ({ ...row }));
 }
 
 /** One node per server in the map's order; a field the server sent no usable value for shows as

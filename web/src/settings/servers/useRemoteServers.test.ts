@@ -75,6 +75,17 @@ describe("adding remote servers", () => {
     expect(remembered).toEqual(success ? ["nas-01"] : []);
     expect(lists.remoteServers.value.map((node) => node.id)).toEqual(success ? ["nas-01"] : []);
   });
+
+  it("sends nothing and reports nothing while no row is complete", async () => {
+    const fetch = vi.fn();
+    vi.stubGlobal("fetch", fetch);
+    const { card, toasts, remembered } = makeCard();
+    const rows = [newRemoteRow(), { ...ROW, password: "" }, { ...ROW, name: "" }];
+    expect(await card.submitRemoteServers(rows)).toBe(false);
+    expect(fetch).not.toHaveBeenCalled();
+    expect(toasts).toEqual([]);
+    expect(remembered).toEqual([]);
+  });
 });
 
 describe("the cached list", () => {

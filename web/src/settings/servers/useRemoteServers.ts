@@ -86,6 +86,8 @@ export function useRemoteServers(options: RemoteServersOptions) {
 
   async function submitRemoteServers(rows: readonly RemoteServerEntry[]): Promise<boolean> {
     const sent = completeRemoteRows(rows);
+    // Nothing to add: the dialog marks the missing fields instead of reporting a success.
+    if (sent.length === 0) return false;
     const { signal, dispose } = timeoutSignal(options.addTimeoutMs ?? ADD_SERVER_TIMEOUT_MS);
     try {
       let response: Response;

@@ -15,3 +15,4 @@ export type { ShortcutOverrides, StoredBinding } from "./overridesFile";
 export * from "./registry";
 export * from "./useKeyboardShortcuts";
 export * from "./overlayGuard";
+export { focusedControlOwnsKey } from "./focusedControl";

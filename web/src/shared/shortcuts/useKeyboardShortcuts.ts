@@ -2,12 +2,13 @@
 //
 // API: useKeyboardShortcuts(viewName = "global") -> {
 //   shortcuts            ComputedRef<Record<action, ShortcutBinding>> (global actions, then the view's)
-//   matchShortcut(event, action) -> boolean
+//   matchShortcut(event, action) -> boolean   never for a key the focused control uses itself
 //   formatShortcut(action) -> string     "Ctrl + ←"; "" for an action without a binding
 //   getShortcutParts(action) -> string[]
 // }
 
 import { computed } from "vue";
+import { focusedControlOwnsKey } from "./focusedControl";
 import type { ShortcutKeyEvent } from "./keys";
 import { shortcutRegistry, type ShortcutRegistry } from "./registry";
 
@@ -20,8 +21,9 @@ export function useKeyboardShortcuts(viewName = "global", registry: ShortcutRegi
 
   return {
     shortcuts,
-    matchShortcut: (event: ShortcutKeyEvent, action: string) =>
-      registry.matches(shortcuts.value[action], event),
+    // One rule for every view: Enter on a focused button presses the button, whatever it is bound to.
+    matchShortcut: (event: ShortcutKeyEvent & { target?: EventTarget | null }, action: string) =>
+      !focusedControlOwnsKey(event) && registry.matches(shortcuts.value[action], event),
     formatShortcut: (action: string) => getShortcutParts(action).join(" + "),
     getShortcutParts,
   };
