@@ -1,10 +1,11 @@
-// The content search against a server that stops answering one search: typing on still searches
-// within a few seconds and shows the newer hits, and a lone stalled search ends with the failure
-// message after the time-out, leaving the view usable.
+// The content search against a server that stops answering one search: typing on sends the newer
+// search once the stalled one is 2 s old and shows the newer hits, and a lone stalled search ends
+// with the failure message after the time-out, leaving the view usable.
 import type { Page } from "@playwright/test";
 import { Corpus } from "../fake-server/corpus";
 import type { FakeServer } from "../fake-server/server";
 import { expect, test } from "./support/fixtures";
+import { pausePageClock, recordSearchSends, runClockUntilAge, searchSends } from "./support/stalled-search";
 
 const view = (page: Page) => page.getByTestId("content-search-view");
 const queryInput = (page: Page) => view(page).locator("#content-search-input");
@@ -26,24 +27,6 @@ const searched = (fake: FakeServer, text: string) =>
     .of("POST", "/api/content_search")
     .some((entry) => (JSON.parse(entry.rawBody) as { search_content: string }).search_content === text);
 
-/** Notes in the page when each content search is sent (page clock, ms), by its search text. */
-async function recordSendTimes(page: Page): Promise<void> {
-  await page.addInitScript(() => {
-    const sent: Record<string, number> = {};
-    Object.defineProperty(window, "__contentSent", { value: sent });
-    const send = window.fetch.bind(window);
-    window.fetch = (input, init) => {
-      if (String(input).endsWith("/api/content_search") && typeof init?.body === "string") {
-        sent[(JSON.parse(init.body) as { search_content: string }).search_content] ??= performance.now();
-      }
-      return send(input, init);
-    };
-  });
-}
-
-const sendTimes = (page: Page) =>
-  page.evaluate(() => (window as unknown as { __contentSent: Record<string, number> }).__contentSent);
-
 async function open(app: { open: (path: string, options: object) => Promise<void> }) {
   await app.open("/content-search", {
     signedIn: true,
@@ -51,22 +34,34 @@ async function open(app: { open: (path: string, options: object) => Promise<void
   });
 }
 
-test("typing on after a content search that gets no reply sends the newer one within 3 s", async ({
+test("typing on after a content search that gets no reply sends the newer one once the stalled one is 2 s old", async ({
   app,
   page,
   fake,
 }) => {
-  await recordSendTimes(page);
+  // The page's clock runs with real time while the view loads, then stands still: only the test
+  // moves it, so the stalled search's age is exact however busy the machine is.
+  await page.clock.install();
+  await recordSearchSends(page, "/api/content_search");
   await open(app);
+  await expect(queryInput(page)).toBeVisible();
+  await pausePageClock(page);
+
   fake.script("POST", "/api/content_search", { mode: "hang", times: 1 });
   await queryInput(page).fill("report");
   await expect.poll(() => searched(fake, "report")).toBe(true);
   await queryInput(page).fill("budget");
-  await expect.poll(async () => (await sendTimes(page)).budget, { timeout: 4000 }).toBeDefined();
 
-  const sent = await sendTimes(page);
-  expect(sent.budget - sent.report).toBeGreaterThanOrEqual(1900);
-  expect(sent.budget - sent.report).toBeLessThanOrEqual(3000);
+  // Single flight holds: while the stalled search is younger than 2 s the newer one waits.
+  await runClockUntilAge(page, "report", 1900);
+  expect((await searchSends(page)).budget).toBeUndefined();
+  expect(searched(fake, "budget")).toBe(false);
+  await expect(loadingCover(page)).toBeVisible();
+
+  // Once it is 2 s old it is given up and the newer search goes out.
+  await runClockUntilAge(page, "report", 2100);
+  await expect.poll(() => searched(fake, "budget")).toBe(true);
+  await page.clock.resume();
   await expect(bodyRows(page).first()).toBeVisible();
   await expect(total(page)).not.toHaveText("Total: 0");
   await expect(loadingCover(page)).toBeHidden();

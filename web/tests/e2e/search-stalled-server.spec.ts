@@ -1,11 +1,12 @@
 // The file search against a server that stops answering one search (a half-open connection, an
-// overloaded server): typing on still searches within a few seconds, and a lone stalled search ends
-// with the failure message after the time-out, leaving the view usable.
+// overloaded server): typing on sends the newer search once the stalled one is 2 s old, and a lone
+// stalled search ends with the failure message after the time-out, leaving the view usable.
 import type { Page } from "@playwright/test";
 import { defaultCorpus } from "../fake-server/corpus";
 import type { LoggedRequest } from "../fake-server/types";
 import type { FakeServer } from "../fake-server/server";
 import { expect, test } from "./support/fixtures";
+import { pausePageClock, recordSearchSends, runClockUntilAge, searchSends } from "./support/stalled-search";
 
 // The corpus is built on first use; build it (and the default order) before any test takes times.
 test.beforeAll(() => void defaultCorpus().sorted("modified", false));
@@ -32,24 +33,11 @@ function searchArrived(fake: FakeServer, text: string): Promise<LoggedRequest> {
   );
 }
 
-/** Notes in the page when each search request is sent (page clock, ms), by its search text: the
- * client's own timing, free of the load on the machine's network and servers. */
-async function recordSearchSendTimes(page: Page): Promise<void> {
-  await page.addInitScript(() => {
-    const sent: Record<string, number> = {};
-    Object.defineProperty(window, "__searchSent", { value: sent });
-    const send = window.fetch.bind(window);
-    window.fetch = (input, init) => {
-      if (String(input).endsWith("/api/search") && typeof init?.body === "string") {
-        sent[(JSON.parse(init.body) as { search_content: string }).search_content] = performance.now();
-      }
-      return send(input, init);
-    };
-  });
-}
-
-const searchSendTimes = (page: Page) =>
-  page.evaluate(() => (window as unknown as { __searchSent: Record<string, number> }).__searchSent);
+/** The search texts of every file search that has reached the server. */
+const searchTexts = (fake: FakeServer) =>
+  fake.log
+    .of("POST", "/api/search")
+    .map((entry) => (JSON.parse(entry.rawBody) as { search_content?: string }).search_content);
 
 /** The first window of the view's default order (newest first) for hits whose name holds `text`. */
 function expectedFirstNames(fake: FakeServer, text: string): string[] {
@@ -63,24 +51,35 @@ function expectedFirstNames(fake: FakeServer, text: string): string[] {
 const shownNames = async (page: Page) => (await nameCells(page).allTextContents()).map((t) => t.trim());
 
 for (const mode of ["hang", "stall"] as const) {
-  test(`typing on after a search that gets no reply (${mode}) sends the newer one within 3 s`, async ({
+  test(`typing on after a search that gets no reply (${mode}) sends the newer one once the stalled one is 2 s old`, async ({
     app,
     page,
     fake,
   }) => {
-    await recordSearchSendTimes(page);
+    // The page's clock runs with real time while the view loads, then stands still: only the test
+    // moves it, so the stalled search's age is exact however busy the machine is.
+    await page.clock.install();
+    await recordSearchSends(page, "/api/search");
     await openSearch(app);
+    await expect(searchInput(page)).toBeVisible();
+    await pausePageClock(page);
+
     fake.script("POST", "/api/search", { mode, times: 1 });
     const stalled = searchArrived(fake, "notes");
     await searchInput(page).fill("notes");
     await stalled;
     await searchInput(page).fill("plan");
-    await expect.poll(async () => (await searchSendTimes(page)).plan, { timeout: 4000 }).toBeDefined();
 
-    // Single flight holds: the newer search waits out the stalled one's 2 s, and not much longer.
-    const sent = await searchSendTimes(page);
-    expect(sent.plan - sent.notes).toBeGreaterThanOrEqual(1900);
-    expect(sent.plan - sent.notes).toBeLessThanOrEqual(3000);
+    // Single flight holds: while the stalled search is younger than 2 s the newer one waits.
+    await runClockUntilAge(page, "notes", 1900);
+    expect((await searchSends(page)).plan).toBeUndefined();
+    expect(searchTexts(fake)).not.toContain("plan");
+    await expect(loadingCover(page)).toBeVisible();
+
+    // Once it is 2 s old it is given up and the newer search goes out.
+    await runClockUntilAge(page, "notes", 2100);
+    await expect.poll(() => searchTexts(fake)).toContain("plan");
+    await page.clock.resume();
     await expect.poll(() => shownNames(page)).toEqual(expectedFirstNames(fake, "plan"));
     await expect(loadingCover(page)).toBeHidden();
     // The given-up search was aborted, not failed: it says nothing.
