@@ -3,6 +3,9 @@ under /__fake/ and its served files), and the page steps that several flows shar
 
 import base64
 import json
+import os
+import shutil
+import tempfile
 import urllib.request
 
 from querrin_host import DrivenHost, start_fake_server, wait_until
@@ -58,6 +61,19 @@ def driven_host(add_cleanup, **options):
     host = DrivenHost(**options)
     add_cleanup(host.stop)
     return host
+
+
+def download_folder(add_cleanup, prefix):
+    """A download folder of the test's own, named by the XDG user-dirs file of a config folder of its
+    own; returns the folder and the environment that points the program at it."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    add_cleanup(shutil.rmtree, work, True)
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(os.path.join(work, "config"))
+    os.makedirs(downloads)
+    with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
+        dirs.write(f'XDG_DOWNLOAD_DIR="{downloads}"\n')
+    return downloads, {"XDG_CONFIG_HOME": os.path.join(work, "config")}
 
 
 def file_row(full_path, size, server_name="local"):

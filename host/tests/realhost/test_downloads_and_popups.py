@@ -8,13 +8,11 @@ runs without the host's script bridge, which only the main window's page has."""
 
 import json
 import os
-import shutil
-import tempfile
 import unittest
 import urllib.parse
 
-from fake_client import (TOKEN, SHOWN_PATHS, choose_from_row_menu, driven_host, fake_server, file_row,
-                         open_signed_in, type_into)
+from fake_client import (TOKEN, SHOWN_PATHS, choose_from_row_menu, download_folder, driven_host, fake_server,
+                         file_row, open_signed_in, type_into)
 from querrin_host import run, wait_until, window_ids
 from test_hotkeys import descendant_named
 
@@ -38,14 +36,8 @@ class DownloadsAndPopupsTest(unittest.TestCase):
         row = file_row(FILE_PATH, len(CONTENT), server_name=SERVER)
         self.fake.script("POST", "/api/search", body={"data": [row], "total": 1})
 
-        work = tempfile.mkdtemp(prefix="querrin-downloads-")
-        self.addCleanup(shutil.rmtree, work, True)
-        self.downloads = os.path.join(work, "downloads")
-        os.makedirs(os.path.join(work, "config"))
-        os.makedirs(self.downloads)
-        with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
-            dirs.write(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
-        self.host = driven_host(self.addCleanup, extra_env={"XDG_CONFIG_HOME": os.path.join(work, "config")})
+        self.downloads, download_env = download_folder(self.addCleanup, "querrin-downloads-")
+        self.host = driven_host(self.addCleanup, extra_env=download_env)
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
 
     def saved(self):

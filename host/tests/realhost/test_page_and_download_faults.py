@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from fake_client import TOKEN, driven_host, fake_server, open_signed_in
+from fake_client import TOKEN, download_folder, driven_host, fake_server, open_signed_in
 from querrin_host import Host, wait_until, window_ids
 from web_processes import WEB_PROCESS, children
 
@@ -86,14 +86,7 @@ class WebProcessKilledTest(unittest.TestCase):
 
 class StagingFoldersTest(unittest.TestCase):
     def setUp(self):
-        work = tempfile.mkdtemp(prefix="querrin-staging-")
-        self.addCleanup(shutil.rmtree, work, True)
-        self.downloads = os.path.join(work, "downloads")
-        os.makedirs(os.path.join(work, "config"))
-        os.makedirs(self.downloads)
-        with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
-            dirs.write(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
-        self.env = {"XDG_CONFIG_HOME": os.path.join(work, "config")}
+        self.downloads, self.env = download_folder(self.addCleanup, "querrin-staging-")
         self.fake = fake_server(self.addCleanup)
         self.fake.script("GET", "/api/download/srv/big.bin", mode="stall", body="x" * 65536)
 

@@ -4,11 +4,10 @@ results exported to a TSV file that lands in the download folder and reads back 
 
 import json
 import os
-import shutil
-import tempfile
 import unittest
 
-from fake_client import choose_from_row_menu, file_row, open_signed_in, type_into, SHOWN_PATHS, fake_server, driven_host
+from fake_client import (choose_from_row_menu, download_folder, file_row, open_signed_in, type_into, SHOWN_PATHS,
+                         fake_server, driven_host)
 from querrin_host import wait_until
 
 FIXTURES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "..", "shared",
@@ -34,14 +33,8 @@ ESCAPE = """(document.activeElement || document.body).dispatchEvent(
 class SearchPreviewExportTest(unittest.TestCase):
     def setUp(self):
         self.fake = fake_server(self.addCleanup)
-        work = tempfile.mkdtemp(prefix="querrin-search-flow-")
-        self.addCleanup(shutil.rmtree, work, True)
-        self.downloads = os.path.join(work, "downloads")
-        os.makedirs(os.path.join(work, "config"))
-        os.makedirs(self.downloads)
-        with open(os.path.join(work, "config", "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
-            dirs.write(f'XDG_DOWNLOAD_DIR="{self.downloads}"\n')
-        self.host = driven_host(self.addCleanup, extra_env={"XDG_CONFIG_HOME": os.path.join(work, "config")})
+        self.downloads, download_env = download_folder(self.addCleanup, "querrin-search-flow-")
+        self.host = driven_host(self.addCleanup, extra_env=download_env)
         open_signed_in(self.host, self.fake.base, "/search", "!!document.querySelector('.search-input input')")
 
     def last_search(self):
