@@ -1,7 +1,7 @@
 """Slow-link benchmark: the file search typed in both engines through a delaying proxy.
 
     scripts/with-desktop.sh python3 host/bench/slow_link_bench.py --build BUILD [--runs 5]
-        [--round-trips 0,150,400] [--key-ms 80]
+        [--round-trips 0,150,400] [--key-ms 80] [--preflight-max-age SECONDS]
 
 The fake server sits behind one delaying proxy per round trip (30 % jitter and 1 Mbit/s each way on
 the slow ones, web/tests/fake-server/slow-link.mjs). Both engines get the same page script
@@ -11,7 +11,8 @@ Playwright) shows the front end built into BUILD's static folder from a loopback
 program (BUILD/querrin_app) shows its own embedded copy. Printed per engine and round trip, as
 medians over the runs and queries: last key to final rows, and per typed query the connections the
 proxy accepted, the searches sent and the preflights of those searches, then the program's time as
-a ratio of Chromium's.
+a ratio of Chromium's. --preflight-max-age lets the engines keep the fake server's preflight answers
+that long (0 by default: every search is preflighted), to see what the preflights cost.
 """
 
 import argparse
@@ -125,13 +126,15 @@ def main():
     parser.add_argument("--key-ms", type=int, default=80)
     parser.add_argument("--engines", default="chromium,querrin_app")
     parser.add_argument("--static", help="front end for chromium (default: the repo's static/)")
+    parser.add_argument("--preflight-max-age", type=int, default=0)
     args = parser.parse_args()
     querrin_host.APP = os.path.abspath(os.path.join(args.build, "querrin_app"))
     static_dir = os.path.abspath(args.static or os.path.join(querrin_host.WEB_DIR, "..", "static"))
     round_trips = [int(ms) for ms in args.round_trips.split(",")]
 
     link_server = subprocess.Popen(
-        ["node", "tests/fake-server/slow-link.mjs", "--round-trips", args.round_trips],
+        ["node", "tests/fake-server/slow-link.mjs", "--round-trips", args.round_trips,
+         "--preflight-max-age", str(args.preflight_max_age)],
         cwd=querrin_host.WEB_DIR, stdout=subprocess.PIPE, text=True)
     try:
         urls = json.loads(link_server.stdout.readline())

@@ -5,14 +5,22 @@ import type { IncomingMessage, ServerResponse } from "node:http";
 export const ALLOWED_METHODS = "GET, POST, DELETE, OPTIONS";
 export const ALLOWED_HEADERS = "Authorization, x-proxy, Content-Type";
 
-/** `origins` undefined allows every origin; otherwise only the listed ones get permission. */
-export function applyCors(request: IncomingMessage, response: ServerResponse, origins?: ReadonlySet<string>) {
+/**
+ * `origins` undefined allows every origin; otherwise only the listed ones get permission.
+ * `preflightMaxAgeSeconds` is how long a browser may keep a preflight's answer: 0 (the default)
+ * makes every preflight show in the request log.
+ */
+export function applyCors(
+  request: IncomingMessage,
+  response: ServerResponse,
+  origins?: ReadonlySet<string>,
+  preflightMaxAgeSeconds = 0,
+) {
   const origin = request.headers.origin;
   if (!origin || (origins && !origins.has(origin))) return;
   response.setHeader("Access-Control-Allow-Origin", origin);
   response.setHeader("Vary", "Origin");
   response.setHeader("Access-Control-Allow-Methods", ALLOWED_METHODS);
   response.setHeader("Access-Control-Allow-Headers", ALLOWED_HEADERS);
-  // Preflights are not cached, so every one of them shows in the request log.
-  response.setHeader("Access-Control-Max-Age", "0");
+  response.setHeader("Access-Control-Max-Age", String(preflightMaxAgeSeconds));
 }

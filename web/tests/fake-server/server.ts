@@ -27,6 +27,8 @@ export interface FakeServerOptions {
   tokens?: string[];
   /** Origins given cross-origin permission; every origin when absent. */
   allowedOrigins?: string[];
+  /** How long browsers may keep a preflight's answer; 0 (default) logs every preflight. */
+  preflightMaxAgeSeconds?: number;
 }
 
 export interface FakeServer {
@@ -218,7 +220,7 @@ export async function startFakeServer(options: FakeServerOptions = {}): Promise<
         rawBody,
       });
       response.once("close", () => (logged.ended = response.writableFinished ? "finished" : "failed"));
-      applyCors(request, response, origins);
+      applyCors(request, response, origins, options.preflightMaxAgeSeconds);
       if (fake.method === "OPTIONS") {
         response.writeHead(204, STATUS_CODES[204]);
         response.end();

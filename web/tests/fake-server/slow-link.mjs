@@ -1,5 +1,6 @@
 // A fake server behind delaying proxies, one per round trip, for the slow-link benchmark:
 //   node tests/fake-server/slow-link.mjs --round-trips 0,150,400 [--jitter 0.3] [--bits 1000000]
+//     [--preflight-max-age SECONDS]
 // Prints one JSON line: {"fake": url, "links": {"<ms>": url}, "control": url}. The control address
 // answers GET /connections with the connections each link accepted, and POST /reset zeroes them.
 import { createServer } from "node:http";
@@ -11,11 +12,14 @@ const { values } = parseArgs({
     "round-trips": { type: "string", default: "0,150,400" },
     jitter: { type: "string", default: "0.3" },
     bits: { type: "string", default: "1000000" },
+    "preflight-max-age": { type: "string", default: "0" },
   },
 });
 const { module, load, dispose } = await loadFakeServer();
 const { startDelayProxy } = await load("./delayProxy.ts");
-const fake = await module.startFakeServer();
+const fake = await module.startFakeServer({
+  preflightMaxAgeSeconds: Number(values["preflight-max-age"]),
+});
 const links = {};
 for (const roundTripMs of values["round-trips"].split(",").map(Number)) {
   links[roundTripMs] = await startDelayProxy({
