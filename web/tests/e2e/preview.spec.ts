@@ -336,21 +336,24 @@ test.describe("hostile markup", () => {
     const frame = page.frameLocator(".markup-content");
     await expect(frame.locator("#marker")).toHaveText("Links page");
 
+    const evil = () =>
+      fake.log
+        .all()
+        .map((entry) => entry.path)
+        .filter((path) => path.startsWith("/api/evil"))
+        .sort();
     await frame.locator("#send").click();
-    // Links, even one aimed at the top window, open outside the application in a context of their own.
-    for (const link of ["#top", "#plain"]) {
-      const popup = page.waitForEvent("popup");
-      await frame.locator(link).click();
-      await (await popup).close();
-    }
+    // Links, even one aimed at the top window, are followed outside the application: the server
+    // sees each link's request while neither the page nor the preview's frame leaves its document.
+    // (Their windows are not awaited: the browser reports a new window only once its own page has
+    // been committed, a wait on the browser's processes that has no bound and no bearing here.)
+    await frame.locator("#top").click();
+    await expect.poll(evil).toEqual(["/api/evil-top"]);
+    await frame.locator("#plain").click();
+    await expect.poll(evil).toEqual(["/api/evil-plain", "/api/evil-top"]);
 
     expect(page.url()).toBe(pageUrl);
     await expect(frame.locator("#marker")).toHaveText("Links page");
-    const evil = fake.log
-      .all()
-      .map((entry) => entry.path)
-      .filter((path) => path.startsWith("/api/evil"));
-    expect(evil.sort()).toEqual(["/api/evil-plain", "/api/evil-top"]);
   });
 });
 
