@@ -86,8 +86,10 @@ def open_signed_in(host, base, path, ready, extra_storage=None):
     """Stores the fake's address and token (English texts) and opens `path`; waits for `ready`."""
     items = {"apiBaseUrl": base, "access_token": TOKEN, "locale": "en", **(extra_storage or {})}
     stores = "".join(f"localStorage.setItem({json.dumps(k)}, {json.dumps(v)}), " for k, v in items.items())
-    host.eval(f"({stores}location.assign({json.dumps(path)}), 1)")
-    if not wait_until(lambda: host.eval(ready), 20):
+    # The document that asked for the new one still answers `ready` until it is replaced: marked,
+    # it is told from the one opened.
+    host.eval(f"(window.__leftForOpen = true, {stores}location.assign({json.dumps(path)}), 1)")
+    if not wait_until(lambda: host.eval(f"!window.__leftForOpen && ({ready})"), 20):
         raise AssertionError(f"{path} did not open: at {host.eval('location.pathname')}")
 
 
