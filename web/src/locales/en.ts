@@ -436,6 +436,8 @@ const en = {
     conflictSkip: "Skip",
     conflictRename: "Rename",
     conflictOverwrite: "Overwrite",
+    // Names of the preset list's controls for assistive technology.
+    moreActions: "More actions for {name}",
   },
   common: {
     cancel: "Cancel",

@@ -436,6 +436,8 @@ const zh: MessageSchema = {
     conflictSkip: "跳过",
     conflictRename: "重命名",
     conflictOverwrite: "覆盖",
+    // Names of the preset list's controls for assistive technology.
+    moreActions: "“{name}”的更多操作",
   },
   common: {
     cancel: "取消",

@@ -275,10 +275,10 @@ test.describe("sorting by file", () => {
       panel: ".el-dropdown__popper",
       open: async (page: Page, dialog: Locator) => {
         await dialog.locator("[data-test=preset-button]").click();
-        // The row shows its menu button while the pointer is over it.
-        await page.locator("[data-test=preset-entry]").hover();
-        await page.locator("[data-test=preset-more]").click();
-        await page.locator(".el-dropdown-menu__item").first().focus();
+        // Opened from the keyboard, the menu puts the focus on its first entry.
+        await page.locator("[data-test=preset-more]").focus();
+        await page.keyboard.press("Enter");
+        await expect(page.locator(".el-dropdown-menu__item").first()).toBeFocused();
       },
       condition: {},
     },

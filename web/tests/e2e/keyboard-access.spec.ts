@@ -5,6 +5,7 @@ import { DEFAULT_ACCOUNTS } from "../fake-server/endpoints/login";
 import { setLauncherGroups } from "../fake-server/endpoints/launcher-groups";
 import { setSyntheticSearch, syntheticRow } from "../fake-server/endpoints/search";
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
+import type { AppDriver } from "./support/app-driver";
 import { expect, test } from "./support/fixtures";
 
 const [USERNAME, PASSWORD] = Object.entries(DEFAULT_ACCOUNTS)[0];
@@ -41,6 +42,24 @@ async function tabTo(page: Page, text: string, options: { back?: boolean; limit?
     if ((await focusedText(page)) === text) return;
   }
   throw new Error(`${text} was not reached by ${key}`);
+}
+
+/** Opens the presets panel from the search box by Tab and Enter; the focus lands on its first control. */
+async function openPresetPanel(page: Page, title: string) {
+  await tabTo(page, title);
+  await page.keyboard.press("Enter");
+  await expect(page.locator("[data-test=preset-panel]")).toBeVisible();
+  await expect(page.locator("[data-test=preset-save]")).toBeFocused();
+}
+/** Presses ArrowDown in the open menu until `item` has the focus. */
+async function arrowTo(page: Page, item: string) {
+  const menu = page.getByRole("menu").filter({ visible: true });
+  await expect(menu.getByRole("menuitem").first()).toBeFocused();
+  for (let presses = 0; presses < 5; presses++) {
+    if ((await focusedText(page)) === item) return;
+    await page.keyboard.press("ArrowDown");
+  }
+  await expect(menu.getByRole("menuitem", { name: item })).toBeFocused();
 }
 
 test("signs in, reaches every view by the bar, switches the language and signs out, keyboard only", async ({
@@ -173,15 +192,11 @@ test.describe("Enter and Space on a focused control do what the control does, wi
       view: "search",
       key: "Enter",
       focus: async (page) => {
-        await page.locator("[data-test=preset-button]").click();
-        await page.locator("[data-test=preset-entry]").hover();
-        await page.locator("[data-test=preset-more]").click();
-        const rename = page.getByRole("menuitem", { name: "Rename" });
-        // The drop-down places the focus itself once it has opened; the item is focused after that.
-        await expect(async () => {
-          await rename.focus();
-          await expect(rename).toBeFocused({ timeout: 1000 });
-        }).toPass();
+        await page.locator(".search-input input").focus();
+        await openPresetPanel(page, "Search Presets");
+        await tabTo(page, "More actions for Mine");
+        await page.keyboard.press("Enter");
+        await arrowTo(page, "Rename");
       },
       check: async (page) => {
         await expect(page.locator(".el-dialog", { hasText: "Rename" })).toBeVisible();
@@ -214,6 +229,144 @@ test.describe("Enter and Space on a focused control do what the control does, wi
       await expect(page.locator(".file-preview-dialog")).toBeHidden();
     });
   }
+});
+
+test.describe("the presets popover by keyboard", () => {
+  const TEXTS = {
+    en: { title: "Search Presets", more: "More actions for Mine", applied: "Preset applied" },
+    zh: { title: "搜索预设", more: "“Mine”的更多操作", applied: "预设已应用" },
+  };
+  interface PresetCase {
+    name: string;
+    locale: "en" | "zh";
+    /** The control of the "Mine" row that Tab reaches in the open panel. */
+    control: "row" | "more";
+    /** For "more": the menu item that the arrow keys reach in its menu. */
+    menuItem?: string;
+    key: "Enter" | "Space";
+    check(page: Page, app: AppDriver): Promise<void>;
+  }
+  const storedNames = async (app: AppDriver) =>
+    (JSON.parse((await app.storage()).search_presets) as { name: string }[]).map((preset) => preset.name);
+  const applied = (locale: "en" | "zh") => async (page: Page) => {
+    await expect(page.locator(".el-message--success", { hasText: TEXTS[locale].applied })).toBeVisible();
+    await expect(page.locator(".search-input input")).toHaveValue("x");
+    // Closed, the panel gives the focus back to its button.
+    await expect(page.locator("[data-test=preset-button]")).toBeFocused();
+  };
+  const renamedByTyping = (title: string) => async (page: Page, app: AppDriver) => {
+    const field = page.getByRole("dialog", { name: title }).getByRole("textbox");
+    await expect(field).toBeFocused();
+    await expect(field).toHaveValue("Mine");
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.type("Daily");
+    await page.keyboard.press("Enter");
+    await expect.poll(() => storedNames(app)).toEqual(["Daily", "Other"]);
+  };
+
+  const cases: PresetCase[] = [
+    { name: "Enter on a row applies it", locale: "en", control: "row", key: "Enter", check: applied("en") },
+    {
+      name: "Space on a row applies it (zh)",
+      locale: "zh",
+      control: "row",
+      key: "Space",
+      check: applied("zh"),
+    },
+    {
+      name: "Rename from the row's menu renames it",
+      locale: "en",
+      control: "more",
+      menuItem: "Rename",
+      key: "Enter",
+      check: renamedByTyping("Rename"),
+    },
+    {
+      name: "Rename from the row's menu renames it (zh)",
+      locale: "zh",
+      control: "more",
+      menuItem: "重命名",
+      key: "Space",
+      check: renamedByTyping("重命名"),
+    },
+    {
+      name: "Delete from the row's menu asks, then deletes it",
+      locale: "en",
+      control: "more",
+      menuItem: "Delete",
+      key: "Enter",
+      check: async (page, app) => {
+        const confirm = page.locator(".el-message-box").getByRole("button", { name: "Confirm" });
+        await expect(confirm).toBeVisible();
+        await confirm.focus();
+        await page.keyboard.press("Enter");
+        await expect.poll(() => storedNames(app)).toEqual(["Other"]);
+      },
+    },
+  ];
+
+  const PRESET_ROWS = JSON.stringify([
+    {
+      id: "p1",
+      name: "Mine",
+      pageType: "search",
+      createdAt: 1,
+      updatedAt: 1,
+      params: { search_content: "x" },
+    },
+    {
+      id: "p2",
+      name: "Other",
+      pageType: "search",
+      createdAt: 1,
+      updatedAt: 1,
+      params: { search_content: "y" },
+    },
+  ]);
+
+  for (const entry of cases) {
+    test(entry.name, async ({ app, page }) => {
+      await app.open("/search", {
+        signedIn: true,
+        storage: { locale: entry.locale, search_presets: PRESET_ROWS },
+      });
+      await expect(page.locator(".search-input input")).toBeFocused();
+      await openPresetPanel(page, TEXTS[entry.locale].title);
+      if (entry.control === "row") {
+        // The row's button reads its name and its age.
+        await tabTo(page, (await page.locator("[data-test=preset-apply]").first().innerText()).trim());
+        await page.keyboard.press(entry.key);
+      } else {
+        await tabTo(page, TEXTS[entry.locale].more);
+        await page.keyboard.press(entry.key);
+        await arrowTo(page, entry.menuItem!);
+        await page.keyboard.press(entry.key);
+      }
+      await entry.check(page, app);
+    });
+  }
+
+  test("Escape closes the row's menu, then the panel, and the focus goes back each time", async ({
+    app,
+    page,
+  }) => {
+    await app.open("/search", { signedIn: true, storage: { locale: "en", search_presets: PRESET_ROWS } });
+    await openPresetPanel(page, TEXTS.en.title);
+    const more = page.getByRole("button", { name: TEXTS.en.more });
+    await tabTo(page, TEXTS.en.more);
+    await page.keyboard.press("Enter");
+    await arrowTo(page, "Overwrite");
+    await page.keyboard.press("Escape");
+    await expect(page.getByRole("menu").filter({ visible: true })).toHaveCount(0);
+    await expect(more).toBeFocused();
+    await expect(page.locator("[data-test=preset-panel]")).toBeVisible();
+    await page.keyboard.press("Escape");
+    await expect(page.locator("[data-test=preset-panel]")).toBeHidden();
+    await expect(page.locator("[data-test=preset-button]")).toBeFocused();
+    // Nothing was applied or reset on the way.
+    await expect(page.locator(".search-input input")).toHaveValue("");
+    expect(await storedNames(app)).toEqual(["Mine", "Other"]);
+  });
 });
 
 test.describe("the bar at 1024 x 640", () => {

@@ -42,7 +42,7 @@ describe("catalogue structure", () => {
       contentSearch: 68,
       settings: 80,
       shortcut: 27,
-      preset: 33,
+      preset: 34,
       common: 5,
     });
   });

@@ -31,6 +31,13 @@ export const LIBRARY_FINDINGS: readonly Allowed[] = [
       "Element Plus's own theme: white on its primary, success and danger buttons, the pale tag, " +
       "check box, switch and placeholder colours. The project keeps the library's theme unchanged.",
   },
+  {
+    rule: "color-contrast",
+    within: ".el-alert--error",
+    reason:
+      "Element Plus's light error alert: its red title and description on its pale red ground, " +
+      "which the preview's failure notice uses as it is.",
+  },
 ];
 
 /** An element marked with this attribute narrows the audit to itself (an open dialog, whose page
