@@ -200,6 +200,8 @@ const en = {
     historyTime: "Time",
     noHistoryTip: "Searches with results will be recorded",
     noHistoryTip2: "Searches without results will not be recorded",
+    // Name of a history entry's delete button for assistive technology.
+    deleteHistoryEntry: "Delete {name} from the history",
     clipboardCopied: "Copied",
     clipboardCut: "Cut",
     // Rows that answer an earlier query after the search for the box's text failed.

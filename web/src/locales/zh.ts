@@ -201,6 +201,8 @@ const zh: MessageSchema = {
     historyTime: "时间",
     noHistoryTip: "有结果的搜索会被记录",
     noHistoryTip2: "没有结果的搜索不会被记录",
+    // Name of a history entry's delete button for assistive technology.
+    deleteHistoryEntry: "从搜索历史中删除“{name}”",
     clipboardCopied: "已复制",
     clipboardCut: "已剪切",
     // Rows that answer an earlier query after the search for the box's text failed.

@@ -369,6 +369,64 @@ test.describe("the presets popover by keyboard", () => {
   });
 });
 
+test.describe("the history popover by keyboard", () => {
+  const HISTORY = JSON.stringify([
+    {
+      id: "h1",
+      search_content: "invoice",
+      params: { search_content: "invoice" },
+      result_count: 3,
+      timestamp: 1,
+    },
+    { id: "h2", search_content: "notes", params: { search_content: "notes" }, result_count: 5, timestamp: 1 },
+  ]);
+  const storedKeywords = async (app: AppDriver) =>
+    (JSON.parse((await app.storage()).search_history_file) as { search_content: string }[]).map(
+      (entry) => entry.search_content,
+    );
+  const cases = [
+    {
+      name: "Enter on an entry searches it again",
+      locale: "en",
+      title: "Search History",
+      control: (page: Page) => page.locator(".history-apply").first().innerText({ timeout: 5_000 }),
+      key: "Enter",
+      check: async (page: Page, app: AppDriver) => {
+        await expect(page.locator(".search-input input")).toHaveValue("invoice");
+        expect(await storedKeywords(app)).toEqual(["invoice", "notes"]);
+      },
+    },
+    {
+      name: "Space on an entry's delete button deletes only it (zh)",
+      locale: "zh",
+      title: "搜索历史",
+      control: async () => "从搜索历史中删除“invoice”",
+      key: "Space",
+      check: async (page: Page, app: AppDriver) => {
+        await expect.poll(() => storedKeywords(app)).toEqual(["notes"]);
+        await expect(page.locator(".search-input input")).toHaveValue("");
+      },
+    },
+  ] as const;
+
+  for (const entry of cases) {
+    test(entry.name, async ({ app, page }) => {
+      await app.open("/search", {
+        signedIn: true,
+        storage: { locale: entry.locale, search_history_file: HISTORY },
+      });
+      await expect(page.locator(".search-input input")).toBeFocused();
+      await tabTo(page, entry.title);
+      await page.keyboard.press("Enter");
+      await expect(page.locator("[data-test=history-panel]")).toBeVisible();
+      await expect(page.locator("[data-test=history-clear]")).toBeFocused();
+      await tabTo(page, (await entry.control(page)).trim(), { limit: 3 });
+      await page.keyboard.press(entry.key);
+      await entry.check(page, app);
+    });
+  }
+});
+
 test.describe("the bar at 1024 x 640", () => {
   test.use({ viewport: { width: 1024, height: 640 } });
   for (const locale of ["en", "zh"] as const) {

@@ -37,7 +37,7 @@ describe("catalogue structure", () => {
     expect(counts).toEqual({
       app: 12,
       login: 45,
-      search: 140,
+      search: 141,
       progress: 7,
       contentSearch: 68,
       settings: 80,
