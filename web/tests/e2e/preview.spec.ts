@@ -465,6 +465,31 @@ test.describe("media player", () => {
     await expect(page.locator("#view-keys li")).toHaveCount(0);
   });
 
+  test("the volume slider opens for the keyboard from the mute button and closes when the focus moves on", async ({
+    page,
+    openPage,
+  }) => {
+    const clip = fixture("clip.webm");
+    await openPage([clip]);
+    await row(page, clip).click();
+    const media = content(page).locator("video");
+    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.readyState)).toBeGreaterThan(0);
+    await expect(page.locator(".volume-popup")).toBeHidden();
+
+    await page.locator(".mute-button").focus();
+    await expect(page.locator(".volume-popup")).toBeVisible();
+    await page.keyboard.press("Tab");
+    await expect(page.locator(".volume-slider")).toBeFocused();
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await expect(page.locator(".volume-value")).toHaveText("98");
+    expect(await media.evaluate((v: HTMLVideoElement) => v.volume)).toBeCloseTo(0.98);
+
+    await page.keyboard.press("Tab");
+    await expect(page.locator(".progress-slider")).toBeFocused();
+    await expect(page.locator(".volume-popup")).toBeHidden();
+  });
+
   test("volume to 0 mutes, mute then restores half volume, and a second file starts afresh", async ({
     page,
     openPage,
