@@ -248,7 +248,8 @@ def main():
                 finally:
                     one.stop()
             results[KINDS[2]]["paint"][-1] = app_paint_ms(app, driven_data)
-            print(f"round {run + 1} of {args.runs} done", file=sys.stderr)
+            calls = ", ".join(f"{kind} {results[kind]['call'][-1]:.0f} ms" for kind in KINDS)
+            print(f"round {run + 1} of {args.runs} done: first call {calls}", file=sys.stderr)
     finally:
         for server in [*servers.values(), driven_server]:
             server.close()
