@@ -34,7 +34,7 @@ const benchFiles = JSON.parse(readFileSync(join(webDir, "bench/real-preview-file
 type Sample = Record<string, number | string | null>;
 
 /** Previewed unmeasured at the start of each run, so that each viewer's code is loaded already. */
-const WARM_UP = ["business-letter.docx", "debian-releases.xlsx"];
+export const WARM_UP = ["business-letter.docx", "debian-releases.xlsx"];
 
 const sleep = (ms: number) => new Promise((settled) => setTimeout(settled, ms));
 
@@ -65,7 +65,7 @@ async function poll<T>(page: Page, expression: string, limitMs = 180_000): Promi
   }
 }
 
-async function serveFiles(fakeUrl: string): Promise<object[]> {
+export async function serveFiles(fakeUrl: string): Promise<object[]> {
   const rows = [];
   for (const file of benchFiles.files) {
     const full_path = `${benchFiles.folder}/${file.name}`;
@@ -102,7 +102,7 @@ async function serveFiles(fakeUrl: string): Promise<object[]> {
   return rows;
 }
 
-async function openSearchPage(browser: Browser, siteUrl: string, fakeUrl: string, rows: number) {
+export async function openSearchPage(browser: Browser, siteUrl: string, fakeUrl: string, rows: number) {
   const page = await browser.newPage({ viewport: { width: 1600, height: 900 } });
   await page.addInitScript(
     ({ base, token }) => {
