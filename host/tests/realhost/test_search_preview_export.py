@@ -1,6 +1,6 @@
 """The file search as a user works it in the real program: a search sorted by a column header and paged,
-a PDF and a video previewed from the row menu (the video plays on), Escape back to the results, and the
-results exported to a TSV file that lands in the download folder and reads back as the server's rows."""
+a PDF and a video previewed from the row menu (the video plays on; the same clip cut short ends in the
+failure notice), Escape back to the results, and the results exported to a TSV file that lands in the download folder and reads back as the server's rows."""
 
 import json
 import os
@@ -26,6 +26,11 @@ VIDEO_STATE = """(() => { const v = document.querySelector('.file-preview-dialog
   return v && [v.readyState, v.networkState, v.error?.code, v.error?.message, v.paused, v.currentTime, v.currentSrc,
     document.querySelector('.file-preview-dialog .preview-content').innerText.slice(0, 200)]; })()"""
 PREVIEW_SHOWN = "[...document.querySelectorAll('.file-preview-dialog')].some((d) => d.offsetParent !== null)"
+CUT_CLIP = "/srv/cut/cut.webm"
+FAILURE_NOTICE = """(() => { const notice = document.querySelector('.file-preview-dialog .error-notice');
+  if (!notice) return null;
+  return [notice.querySelector('.el-alert__title').textContent.trim(),
+    notice.querySelector('.notice-download').textContent.trim()]; })()"""
 ESCAPE = """(document.activeElement || document.body).dispatchEvent(
   new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true })), 1"""
 
@@ -93,6 +98,17 @@ class SearchPreviewExportTest(unittest.TestCase):
         played = self.host.eval(VIDEO_TIME)
         self.assertTrue(wait_until(lambda: self.host.eval(VIDEO_TIME) > played, 10), "playback stopped")
         self.escape_back("preview")
+
+        # The same clip cut after 5 KB: this engine's player, too, ends in the failure notice.
+        with open(os.path.join(FIXTURES, "clip.webm"), "rb") as clip:
+            self.fake.serve_file(CUT_CLIP, clip.read()[:5 * 1024], "video/webm")
+        self.fake.script("POST", "/api/search", body={"data": [file_row(CUT_CLIP, 5 * 1024)], "total": 1})
+        type_into(self.host, ".search-input input", "cut")
+        self.assertTrue(wait_until(lambda: self.host.eval(SHOWN_PATHS) == [CUT_CLIP], 15))
+        choose_from_row_menu(self.host, 0, "Preview")
+        self.assertTrue(wait_until(lambda: self.host.eval(FAILURE_NOTICE) == ["Preview failed", "Download File"], 30),
+                        self.host.eval(VIDEO_STATE))
+        self.escape_back("cut")
 
 
 def read_lines(path):
