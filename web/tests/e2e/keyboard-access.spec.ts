@@ -7,6 +7,7 @@ import { setSyntheticSearch, syntheticRow } from "../fake-server/endpoints/searc
 import { DEFAULT_TOKEN, type FakeServer } from "../fake-server/server";
 import type { AppDriver } from "./support/app-driver";
 import { expect, test } from "./support/fixtures";
+import { recordToasts, toasts } from "./support/sign-in";
 
 const [USERNAME, PASSWORD] = Object.entries(DEFAULT_ACCOUNTS)[0];
 const NAV_LABELS = {
@@ -249,7 +250,10 @@ test.describe("the presets popover by keyboard", () => {
   const storedNames = async (app: AppDriver) =>
     (JSON.parse((await app.storage()).search_presets) as { name: string }[]).map((preset) => preset.name);
   const applied = (locale: "en" | "zh") => async (page: Page) => {
-    await expect(page.locator(".el-message--success", { hasText: TEXTS[locale].applied })).toBeVisible();
+    // Read from the record: on a busy machine the toast may have faded before it is looked for.
+    await expect
+      .poll(async () => (await toasts(page)).map((toast) => `${toast.type}: ${toast.text}`))
+      .toContain(`success: ${TEXTS[locale].applied}`);
     await expect(page.locator(".search-input input")).toHaveValue("x");
     // Closed, the panel gives the focus back to its button.
     await expect(page.locator("[data-test=preset-button]")).toBeFocused();
@@ -326,6 +330,7 @@ test.describe("the presets popover by keyboard", () => {
 
   for (const entry of cases) {
     test(entry.name, async ({ app, page }) => {
+      await recordToasts(page);
       await app.open("/search", {
         signedIn: true,
         storage: { locale: entry.locale, search_presets: PRESET_ROWS },

@@ -393,15 +393,25 @@ test.describe("media player", () => {
     content(page)
       .locator("video")
       .evaluate((v: HTMLVideoElement) => v.currentTime);
+  /** Previews `file` from its row of the page listing `files`; returns the player's media element. */
+  async function showMedia(
+    page: Page,
+    openPage: (files: FileInfo[]) => Promise<void>,
+    file: FileInfo,
+    files = [file],
+  ): Promise<Locator> {
+    await openPage(files);
+    await row(page, file).click();
+    return content(page).locator("video");
+  }
+  const hasMetadata = (media: Locator) =>
+    expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.readyState)).toBeGreaterThan(0);
 
   test("plays, seeks and pauses by keys that never reach the view behind the dialog", async ({
     page,
     openPage,
   }) => {
-    const clip = fixture("clip.webm");
-    await openPage([clip]);
-    await row(page, clip).click();
-    const media = content(page).locator("video");
+    const media = await showMedia(page, openPage, fixture("clip.webm"));
     await expect
       .poll(() => media.evaluate((v: HTMLVideoElement) => !v.paused && v.currentTime > 0))
       .toBe(true);
@@ -438,9 +448,7 @@ test.describe("media player", () => {
     page,
     openPage,
   }) => {
-    const clip = fixture("clip.webm");
-    await openPage([clip]);
-    await row(page, clip).click();
+    await showMedia(page, openPage, fixture("clip.webm"));
     const player = content(page).locator(".media-player");
     const controls = player.locator(".media-controls");
     await expect.poll(() => player.locator("video").evaluate((v: HTMLVideoElement) => !v.paused)).toBe(true);
@@ -469,11 +477,8 @@ test.describe("media player", () => {
     page,
     openPage,
   }) => {
-    const clip = fixture("clip.webm");
-    await openPage([clip]);
-    await row(page, clip).click();
-    const media = content(page).locator("video");
-    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.readyState)).toBeGreaterThan(0);
+    const media = await showMedia(page, openPage, fixture("clip.webm"));
+    await hasMetadata(media);
     await expect(page.locator(".volume-popup")).toBeHidden();
 
     await page.locator(".mute-button").focus();
@@ -496,10 +501,8 @@ test.describe("media player", () => {
   }) => {
     const clip = fixture("clip.webm");
     const tone = fixture("tone.ogg");
-    await openPage([clip, tone]);
-    await row(page, clip).click();
-    const media = content(page).locator("video");
-    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.readyState)).toBeGreaterThan(0);
+    const media = await showMedia(page, openPage, clip, [clip, tone]);
+    await hasMetadata(media);
 
     await page.locator(".volume-control").hover();
     await page.locator(".volume-slider").fill("0");
@@ -515,7 +518,7 @@ test.describe("media player", () => {
 
     await page.locator(".toolbar-close").click();
     await row(page, tone).click();
-    await expect.poll(() => media.evaluate((v: HTMLVideoElement) => v.readyState)).toBeGreaterThan(0);
+    await hasMetadata(media);
     await expect(page.locator(".speed-select")).toHaveValue("1");
     expect(await media.evaluate((v: HTMLVideoElement) => [v.playbackRate, v.volume])).toEqual([1, 1]);
   });
