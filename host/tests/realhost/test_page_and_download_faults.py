@@ -11,13 +11,18 @@ import unittest
 
 from fake_client import TOKEN, download_folder, driven_host, fake_server, open_signed_in
 from querrin_host import Host, wait_until, window_ids
-from web_processes import WEB_PROCESS, children
+from web_processes import WEB_PROCESS, children_named
 
 SEARCH_READY = "!!document.querySelector('.search-input input')"
 
 
-def web_process(pid):
-    return children(pid).get(WEB_PROCESS)
+def web_processes(pid):
+    return children_named(pid, WEB_PROCESS)
+
+
+def kill_all(pids):
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
 
 
 def stored_token(data_dir):
@@ -50,16 +55,18 @@ class WebProcessKilledTest(unittest.TestCase):
         window = host.window()
         pid = host.process.pid
         self.assertTrue(wait_until(lambda: fake.logged("GET", "/api/ver"), 20))
-        first = web_process(pid)
+        # Every web process of the program: the page's is among them, whichever it is.
+        first = web_processes(pid)
+        self.assertTrue(first)
         calls_before = len(fake.log())
-        os.kill(first, signal.SIGKILL)
+        kill_all(first)
 
         self.assertTrue(wait_until(lambda: host.printed("loading the client again"), 15),
                         host.out_lines)
         # A new web process shows the client again, still signed in: a search typed answers.
         self.assertTrue(wait_until(lambda: len(fake.log()) > calls_before, 20))
-        second = web_process(pid)
-        self.assertNotIn(second, (None, first))
+        second = web_processes(pid) - first
+        self.assertTrue(second)
         typed = "reloaded"
         searched = lambda: [e for e in fake.logged("POST", "/api/search") if typed in e["rawBody"]]
         for _ in range(3):  # the box takes the keys once the reloaded page has focused it
@@ -71,7 +78,7 @@ class WebProcessKilledTest(unittest.TestCase):
         self.assertEqual(searched()[0]["headers"]["authorization"], TOKEN)
 
         # Ended again within 30 s of the reload: no reload loop, the stopped page and its line.
-        os.kill(second, signal.SIGKILL)
+        kill_all(second)
         self.assertTrue(wait_until(lambda: host.printed("the client stopped"), 15), host.out_lines)
         self.assertEqual(
             host.printed("The client's web process ended"),
@@ -79,7 +86,7 @@ class WebProcessKilledTest(unittest.TestCase):
              "The client's web process ended (it crashed or was killed) again within 30 s of "
              "loading it again: the client stopped; restart the program (Exit in its tray menu, "
              "then start Querrin again)"])
-        self.assertTrue(wait_until(lambda: web_process(pid) not in (None, second), 15))
+        self.assertTrue(wait_until(lambda: web_processes(pid) - first - second, 15))
         self.assertIsNone(host.process.poll())
         self.assertEqual(window_ids("Querrin", pid), [window])
 

@@ -34,6 +34,22 @@ def children(pid):
     return found
 
 
+def children_named(pid, name):
+    """Pids of every process of `name` whose parent is `pid` (the engine may keep more than one
+    web process, such as a spare one beside the page's)."""
+    found = set()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            child_name, fields = _stat(entry)
+        except OSError:
+            continue
+        if child_name == name and int(fields[1]) == pid:
+            found.add(int(entry))
+    return found
+
+
 def engine_processes(host):
     """{"program", "web", "network"}: pid of each."""
     program = program_pid(host)
