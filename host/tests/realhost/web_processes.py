@@ -19,9 +19,8 @@ def _stat(pid):
     return text[text.index("(") + 1:text.rindex(")")], text.rsplit(")", 1)[1].split()
 
 
-def children(pid):
-    """{process name: pid} of the processes whose parent is `pid`."""
-    found = {}
+def _children(pid):
+    """(name, pid) of each process whose parent is `pid`."""
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -30,24 +29,18 @@ def children(pid):
         except OSError:
             continue
         if int(fields[1]) == pid:
-            found[name] = int(entry)
-    return found
+            yield name, int(entry)
+
+
+def children(pid):
+    """{process name: pid} of the processes whose parent is `pid`."""
+    return dict(_children(pid))
 
 
 def children_named(pid, name):
     """Pids of every process of `name` whose parent is `pid` (the engine may keep more than one
     web process, such as a spare one beside the page's)."""
-    found = set()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            child_name, fields = _stat(entry)
-        except OSError:
-            continue
-        if child_name == name and int(fields[1]) == pid:
-            found.add(int(entry))
-    return found
+    return {child for child_name, child in _children(pid) if child_name == name}
 
 
 def engine_processes(host):
