@@ -374,6 +374,9 @@ for (const locale of ["en", "zh"]) {
       }
       for (const shared of SHARED_PAGES) {
         test(shared.name, async ({ app, page, fake }) => {
+          // One full audit per dialog, in one test: up to four of them take a view test's time
+          // several times over on a busy machine.
+          test.slow();
           shared.prepare?.(fake);
           const storage = { locale, theme, ...shared.storage?.(fake) };
           await app.open(shared.path, { signedIn: shared.signedIn, storage });
